@@ -1,0 +1,32 @@
+#include "application.h"
+
+#include "app_icon.h"
+#include "fonts.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+
+namespace forms {
+
+void SetUpApplication(QApplication &application)
+{
+    QApplication::setApplicationName(QStringLiteral("Zevrin随机滚动抽奖工具"));
+    QApplication::setApplicationVersion(QStringLiteral("1.00"));
+    QApplication::setOrganizationDomain(QStringLiteral("zevrin.example"));
+    QApplication::setDesktopFileName(QStringLiteral("example.zevrin.draw"));
+    QApplication::setWindowIcon(ApplicationIcon());
+    QApplication::setFont(DefaultFont(QApplication::font()));
+
+    // The interface is Chinese whatever the desktop's language, and so are
+    // the toolkit's own texts (the OK button, the text boxes' menu).
+    const QLocale chinese(QLocale::Chinese, QLocale::China);
+    QLocale::setDefault(chinese);
+    auto *const translator = new QTranslator(&application);
+    if (translator->load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+}
+
+} // namespace forms

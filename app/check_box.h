@@ -1,0 +1,25 @@
+#pragma once
+
+// A check box whose Value is 0 (unchecked) or 1 (checked); a user's click
+// toggles it and then raises Click.
+
+#include "extent.h"
+
+#include <QCheckBox>
+
+namespace forms {
+
+class CheckBox : public QCheckBox, public Extent
+{
+    Q_OBJECT
+
+public:
+    CheckBox(QWidget *parent, const QString &name, const QString &caption, const TwipsRect &rect);
+
+    [[nodiscard]] int Value() const { return isChecked() ? 1 : 0; }
+
+signals:
+    void Click();
+};
+
+} // namespace forms

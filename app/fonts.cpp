@@ -1,0 +1,34 @@
+#include "fonts.h"
+
+namespace forms {
+
+QStringList SongSubstitutes()
+{
+    return {QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC"),
+            QStringLiteral("Source Han Serif SC"), QStringLiteral("AR PL UMing CN")};
+}
+
+QFont SongFont(qreal points, bool bold)
+{
+    static const bool substituted = [] {
+        QFont::insertSubstitutions(QString::fromUtf16(kSongFamily), SongSubstitutes());
+        return true;
+    }();
+    Q_UNUSED(substituted);
+
+    QFont font;
+    font.setFamilies(QStringList{QString::fromUtf16(kSongFamily)} + SongSubstitutes());
+    font.setPointSizeF(points);
+    font.setWeight(bold ? QFont::Bold : QFont::Normal);
+    return font;
+}
+
+QFont DefaultFont(const QFont &desktopFont)
+{
+    QFont font = desktopFont;
+    font.setFamilies({desktopFont.family(), QStringLiteral("Noto Sans CJK SC"),
+                      QStringLiteral("Noto Serif CJK SC")});
+    return font;
+}
+
+} // namespace forms

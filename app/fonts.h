@@ -1,0 +1,25 @@
+#pragma once
+
+// The Song face that the window definitions ask for by its Chinese name.
+// Debian has no font of that name, and fontconfig alone maps it to a Latin
+// or Japanese face, so the name is mapped explicitly to a Song/Ming face
+// with Simplified Chinese glyph shapes.
+
+#include <QFont>
+#include <QStringList>
+
+namespace forms {
+
+inline constexpr char16_t kSongFamily[] = u"宋体";
+
+// 宋体 at `points`, regular or bold, with the Simplified Chinese fallback.
+[[nodiscard]] QFont SongFont(qreal points, bool bold = false);
+
+// The faces tried, in order, where 宋体 itself is missing.
+[[nodiscard]] QStringList SongSubstitutes();
+
+// The application's default font, for controls that set none: the
+// desktop's face, with Simplified Chinese shapes for Han characters.
+[[nodiscard]] QFont DefaultFont(const QFont &desktopFont);
+
+} // namespace forms

@@ -1,0 +1,49 @@
+#pragma once
+
+// A window of the program: its client area given in twips, shown modeless
+// with an optional owner, unloaded once however often Unload is asked for.
+// A window is loaded when it is constructed; subclasses run their own load
+// steps at the end of their constructors. Unloading runs Form_Unload, hides
+// the window and destroys it with its controls.
+
+#include <QWidget>
+
+namespace forms {
+
+class Form : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The client area in twips.
+    [[nodiscard]] float ScaleWidth() const;
+    [[nodiscard]] float ScaleHeight() const;
+
+    [[nodiscard]] QIcon Icon() const { return windowIcon(); }
+    void setIcon(const QIcon &icon) { setWindowIcon(icon); }
+
+    // Shows the window, centred on the screen the first time; brings it to
+    // the front when it is already visible.
+    void Show(QWidget *owner = nullptr);
+    // A request while an unload is under way has no effect.
+    void Unload();
+    [[nodiscard]] bool IsUnloaded() const { return m_unloading; }
+
+protected:
+    // `owner` becomes the window's parent; the window stays a window of its own.
+    Form(QWidget *owner, Qt::WindowFlags flags, float clientWidth, float clientHeight);
+
+    virtual void Form_Resize() {}
+    virtual void Form_Unload() {}
+
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void centreOnScreen();
+
+    bool m_unloading = false;
+    bool m_placed = false;
+};
+
+} // namespace forms

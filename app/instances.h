@@ -1,0 +1,32 @@
+#pragma once
+
+// The single instance of each window, created and loaded on first
+// reference, and the program's random sequence. A window that has been
+// unloaded is loaded afresh by its next reference.
+
+class Form1;
+class form2;
+class Form3;
+
+namespace forms {
+class Random;
+}
+
+namespace instances {
+
+::Form1 &Form1();
+::form2 &form2();
+::Form3 &Form3();
+
+// The loaded window, or null; never loads one.
+[[nodiscard]] ::Form1 *LoadedForm1();
+[[nodiscard]] ::form2 *Loadedform2();
+[[nodiscard]] ::Form3 *LoadedForm3();
+
+[[nodiscard]] forms::Random &Rnd();
+
+// Destroys every window without running its handlers, and restarts the
+// random sequence: the end of the program, or a fresh start in a test.
+void Reset();
+
+} // namespace instances

@@ -1,0 +1,39 @@
+#pragma once
+
+// A label: a caption in plain text (never interpreted as markup), that can
+// size itself to its caption while keeping its Left and Top, and reports a
+// click.
+
+#include "extent.h"
+
+#include <QLabel>
+
+namespace forms {
+
+class Label : public QLabel, public Extent
+{
+    Q_OBJECT
+
+public:
+    enum class AutoSize { Off, On };
+
+    Label(QWidget *parent, const QString &name, const QString &caption, const TwipsRect &rect,
+          AutoSize autoSize);
+
+    [[nodiscard]] QString Caption() const { return text(); }
+    void setCaption(const QString &caption);
+
+signals:
+    void Click();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void fitCaption();
+
+    AutoSize m_autoSize;
+};
+
+} // namespace forms

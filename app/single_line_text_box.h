@@ -1,0 +1,22 @@
+#pragma once
+
+// A single-line text box: the user can edit it; the program writes it.
+
+#include "extent.h"
+
+#include <QLineEdit>
+
+namespace forms {
+
+class SingleLineTextBox : public QLineEdit, public Extent
+{
+    Q_OBJECT
+
+public:
+    SingleLineTextBox(QWidget *parent, const QString &name, const TwipsRect &rect);
+
+    [[nodiscard]] QString Text() const { return text(); }
+    void setText(const QString &text) { QLineEdit::setText(text); }
+};
+
+} // namespace forms

@@ -1,0 +1,62 @@
+#pragma once
+
+// The draw window's state: the candidates of the last load, the pool of
+// candidates not yet drawn (no-repetition mode), the number of the next
+// result and the pool position of the candidate on display. The window's
+// handlers decide when each operation runs; this class keeps the numbers
+// and arrays consistent and checks every index and counter.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace draw {
+
+class DrawState
+{
+public:
+    // Fills allEntries and pool with the entries of `text` (CR LF
+    // separated) and sets lastIndex to their highest index, -1 for the
+    // empty text. resultNo and pickIndex are left alone.
+    void Load(std::u16string_view text);
+
+    void ResetNumbering() { m_resultNo = 1; }
+    // resultNo + 1; throws std::overflow_error past the 32-bit maximum.
+    void AdvanceNumbering();
+
+    // No candidate left in play: the pool is drawn empty, or the list was empty.
+    [[nodiscard]] bool Exhausted() const { return m_lastIndex < 0; }
+
+    // Int(r * (lastIndex + 1)) for 0 <= r < 1: an index from 0 to lastIndex.
+    [[nodiscard]] std::int32_t IndexFor(double r) const;
+
+    // A rolling tick with repetition allowed: the entry at IndexFor(r).
+    [[nodiscard]] const std::u16string &PickFromAll(double r) const;
+    // A rolling tick without repetition: remembers the pool position in
+    // pickIndex and returns the candidate there.
+    const std::u16string &PickFromPool(double r);
+    // The candidate that the last PickFromPool chose.
+    [[nodiscard]] const std::u16string &Picked() const;
+    // Takes the picked candidate out of the pool in constant time: the last
+    // candidate in play moves into its slot and lastIndex falls by one.
+    void RemovePicked();
+
+    [[nodiscard]] const std::vector<std::u16string> &AllEntries() const { return m_allEntries; }
+    [[nodiscard]] const std::vector<std::u16string> &Pool() const { return m_pool; }
+    [[nodiscard]] std::int32_t LastIndex() const { return m_lastIndex; }
+    [[nodiscard]] std::int32_t ResultNo() const { return m_resultNo; }
+    [[nodiscard]] std::int32_t PickIndex() const { return m_pickIndex; }
+
+private:
+    std::vector<std::u16string> m_allEntries;
+    std::vector<std::u16string> m_pool; // 0..lastIndex: not drawn yet; above: stale copies
+    std::int32_t m_lastIndex = 0;
+    std::int32_t m_resultNo = 0;
+    std::int32_t m_pickIndex = 0;
+};
+
+// "3：abc": the result number in decimal, a full-width colon, the candidate.
+[[nodiscard]] std::u16string ResultLine(std::int32_t resultNo, std::u16string_view candidate);
+
+} // namespace draw

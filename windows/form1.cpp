@@ -1,0 +1,110 @@
+#include "form1.h"
+
+#include "form2.h"
+#include "form3.h"
+#include "sample_list.h"
+
+#include "app/app_icon.h"
+#include "app/command_button.h"
+#include "app/fonts.h"
+#include "app/handler.h"
+#include "app/instances.h"
+#include "app/label.h"
+#include "app/message_box.h"
+#include "app/strings.h"
+#include "app/text_box.h"
+#include "entries/duplicate_filter.h"
+#include "entries/entry_list.h"
+
+using forms::TwipsRect;
+
+namespace {
+
+const QString kCaption = QStringLiteral("Zevrin随机滚动抽奖工具，去相同，第三方抽奖软件！");
+constexpr float kClientWidth = 10200;
+constexpr float kClientHeight = 7860;
+constexpr qreal kButtonPoints = 14.25;
+
+constexpr TwipsRect kText1{0, 0, 4695, 5295};
+constexpr TwipsRect kCommand1{840, 5880, 3015, 855};
+constexpr TwipsRect kText2{4680, 0, 4935, 5295};
+constexpr TwipsRect kCommand2{5280, 5880, 2535, 855};
+constexpr TwipsRect kLabel1{1200, 7200, 540, 180};
+constexpr TwipsRect kLabel2{240, 7200, 360, 180};
+
+QString informationLine(std::int32_t left, std::int32_t right)
+{
+    return QStringLiteral("信息：左边%1行数据； 右边%2行数据；").arg(left).arg(right);
+}
+
+} // namespace
+
+Form1::Form1()
+    : Form(nullptr, Qt::Window, kClientWidth, kClientHeight),
+      m_Text1(new forms::TextBox(this, QStringLiteral("Text1"), kText1)),
+      m_Command1(new forms::CommandButton(this, QStringLiteral("Command1"), QStringLiteral("相同的去掉->"), kCommand1)),
+      m_Text2(new forms::TextBox(this, QStringLiteral("Text2"), kText2)),
+      m_Command2(new forms::CommandButton(this, QStringLiteral("Command2"), QStringLiteral("抽奖"), kCommand2)),
+      m_Label1(new forms::Label(this, QStringLiteral("Label1"), QStringLiteral("信息："), kLabel1,
+                                forms::Label::AutoSize::On)),
+      m_Label2(new forms::Label(this, QStringLiteral("Label2"), QStringLiteral("关于"), kLabel2,
+                                forms::Label::AutoSize::On))
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(kCaption);
+    setIcon(forms::ApplicationIcon());
+
+    m_Text1->setText(SampleList());
+    m_Command1->setFont(forms::SongFont(kButtonPoints));
+    m_Command2->setFont(forms::SongFont(kButtonPoints));
+    m_Label2->setForegroundRole(QPalette::Highlight);
+    setTabOrder(m_Text1, m_Command1);
+    setTabOrder(m_Command1, m_Text2);
+    setTabOrder(m_Text2, m_Command2);
+
+    connect(m_Command1, &QPushButton::clicked, this, forms::Handler(this, &Form1::Command1_Click));
+    connect(m_Command2, &QPushButton::clicked, this, forms::Handler(this, &Form1::Command2_Click));
+    connect(m_Label2, &forms::Label::Click, this, forms::Handler(this, &Form1::Label2_Click));
+}
+
+void Form1::Form_Resize()
+{
+    // Each statement on its own: a window less than 1500 twips high makes
+    // the two heights negative, and only those statements are skipped.
+    forms::ResumeNext({
+        [this] { m_Text1->Move(0, 0, ScaleWidth() / 2, ScaleHeight() - 1500); },
+        [this] { m_Text2->setLeft(ScaleWidth() / 2); },
+        [this] { m_Text2->setWidth(ScaleWidth() / 2); },
+        [this] { m_Text2->setHeight(ScaleHeight() - 1500); },
+        [this] { m_Command1->setTop(ScaleHeight() - 1400); },
+        [this] { m_Command1->setLeft(ScaleWidth() / 5); },
+        [this] { m_Command2->setTop(m_Command1->Top()); },
+        [this] { m_Command2->setLeft(m_Command1->Left() + m_Command1->Width() + 3); },
+        [this] { m_Label2->setTop(m_Command1->Top() + 1000); },
+        [this] { m_Label1->setTop(m_Command1->Top() + 1000); },
+    });
+}
+
+void Form1::Command1_Click()
+{
+    const QString source = m_Text1->Text();
+    const std::int32_t n = entries::EntryCount(forms::View(source));
+    m_Text2->setText(forms::ToQString(entries::FilterDuplicates(forms::View(source))));
+    // Counted from what the box holds, which is what the draw window will read.
+    const std::int32_t m = entries::EntryCount(forms::View(m_Text2->Text()));
+    m_Label1->setCaption(informationLine(n, m));
+}
+
+void Form1::Command2_Click()
+{
+    if (m_Text2->IsEmpty()) {
+        forms::MsgBox(QStringLiteral("没内容"), forms::MsgBoxStyle::Exclamation, QStringLiteral("提示"));
+        return;
+    }
+    instances::form2().Show(this);
+}
+
+void Form1::Label2_Click()
+{
+    instances::Form3().Show(this);
+}

@@ -1,0 +1,202 @@
+#include "form2.h"
+
+#include "form1.h"
+
+#include "app/check_box.h"
+#include "app/command_button.h"
+#include "app/fonts.h"
+#include "app/handler.h"
+#include "app/instances.h"
+#include "app/label.h"
+#include "app/list_box.h"
+#include "app/message_box.h"
+#include "app/random.h"
+#include "app/single_line_text_box.h"
+#include "app/strings.h"
+#include "app/text_box.h"
+
+#include <QTimer>
+
+using forms::TwipsRect;
+
+namespace {
+
+const QString kCaption = QStringLiteral("滚动吧");
+constexpr float kClientWidth = 11025;
+constexpr float kClientHeight = 5280;
+constexpr int kTickMilliseconds = 50;
+
+constexpr TwipsRect kList1{0, 0, 4575, 3975};
+constexpr TwipsRect kCommand1{4680, 1200, 2295, 735};
+constexpr TwipsRect kCommand2{7920, 1200, 2295, 735};
+constexpr TwipsRect kLabel1{4680, 2520, 5985, 840};
+constexpr TwipsRect kCommand3{7920, 120, 2295, 615};
+constexpr TwipsRect kCommand4{4680, 120, 2295, 615};
+constexpr TwipsRect kCheck1{4800, 840, 1575, 255};
+constexpr TwipsRect kText1{4680, 4200, 5895, 750};
+
+constexpr qreal kListPoints = 21.75;
+constexpr qreal kButtonPoints = 15.75;
+constexpr qreal kDisplayPoints = 42;
+
+// Fixed single border: a minimise button, no maximise button.
+constexpr Qt::WindowFlags kFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                                   Qt::WindowCloseButtonHint;
+
+} // namespace
+
+form2::form2(QWidget *owner)
+    : Form(owner, kFlags, kClientWidth, kClientHeight),
+      m_List1(new forms::ListBox(this, QStringLiteral("List1"), kList1)),
+      m_Command1(new forms::CommandButton(this, QStringLiteral("Command1"), QStringLiteral("开始滚动"), kCommand1)),
+      m_Command2(new forms::CommandButton(this, QStringLiteral("Command2"), QStringLiteral("停止滚动"), kCommand2)),
+      m_Label1(new forms::Label(this, QStringLiteral("Label1"), QStringLiteral("？？？？？？？"), kLabel1,
+                                forms::Label::AutoSize::On)),
+      m_Command3(new forms::CommandButton(this, QStringLiteral("Command3"), QStringLiteral("<-返回"), kCommand3)),
+      m_Command4(new forms::CommandButton(this, QStringLiteral("Command4"), QStringLiteral("<-清空"), kCommand4)),
+      m_Check1(new forms::CheckBox(this, QStringLiteral("Check1"), QStringLiteral("结果不重复"), kCheck1)),
+      m_Text1(new forms::SingleLineTextBox(this, QStringLiteral("Text1"), kText1)),
+      m_Timer1(new QTimer(this)),
+      m_random([] { return instances::Rnd().Next(); })
+{
+    setObjectName(QStringLiteral("form2"));
+    setWindowTitle(kCaption);
+    setFixedSize(size());
+
+    m_List1->setFont(forms::SongFont(kListPoints));
+    for (forms::CommandButton *const button : {m_Command1, m_Command2, m_Command3, m_Command4})
+        button->setFont(forms::SongFont(kButtonPoints));
+    m_Label1->setFont(forms::SongFont(kDisplayPoints, true));
+    m_Text1->setFont(forms::SongFont(kDisplayPoints, true));
+    QPalette colours = m_Text1->palette();
+    colours.setBrush(QPalette::Base, colours.brush(QPalette::Button));
+    colours.setBrush(QPalette::Text, colours.brush(QPalette::ButtonText));
+    m_Text1->setPalette(colours);
+
+    m_Timer1->setObjectName(QStringLiteral("Timer1"));
+    m_Timer1->setInterval(kTickMilliseconds);
+    m_Timer1->setTimerType(Qt::PreciseTimer);
+
+    setTabOrder(m_List1, m_Command1);
+    setTabOrder(m_Command1, m_Command2);
+    setTabOrder(m_Command2, m_Command3);
+    setTabOrder(m_Command3, m_Command4);
+    setTabOrder(m_Command4, m_Check1);
+    setTabOrder(m_Check1, m_Text1);
+
+    connect(m_Command1, &QPushButton::clicked, this, forms::Handler(this, &form2::Command1_Click));
+    connect(m_Command2, &QPushButton::clicked, this, forms::Handler(this, &form2::Command2_Click));
+    connect(m_Command3, &QPushButton::clicked, this, forms::Handler(this, &form2::Command3_Click));
+    connect(m_Command4, &QPushButton::clicked, this, forms::Handler(this, &form2::Command4_Click));
+    connect(m_Check1, &forms::CheckBox::Click, this, forms::Handler(this, &form2::Check1_Click));
+    connect(m_List1, &forms::ListBox::Click, this, forms::Handler(this, &form2::List1_Click));
+    connect(m_Timer1, &QTimer::timeout, this, forms::Handler(this, &form2::Timer1_Timer));
+
+    Form_Load();
+}
+
+void form2::Form_Load()
+{
+    m_state.ResetNumbering();
+    LoadCandidates();
+    setIcon(instances::Form1().Icon());
+    m_Command2->setEnabled(false);
+}
+
+void form2::LoadCandidates()
+{
+    m_state.Load(forms::View(instances::Form1().Text2().Text()));
+}
+
+void form2::Command4_Click()
+{
+    m_state.ResetNumbering();
+    m_List1->Clear();
+    m_Command1->setEnabled(true);
+    m_Command2->setEnabled(true);
+    Form_Load();
+}
+
+void form2::Check1_Click()
+{
+    Command4_Click();
+}
+
+void form2::Command1_Click()
+{
+    m_Timer1->start();
+    m_Command1->setEnabled(false);
+}
+
+void form2::Timer1_Timer()
+{
+    m_Command2->setEnabled(true);
+    const bool once = noRepetition();
+    // No candidate left, in either mode: the pool is drawn empty, or the
+    // list was emptied before the last reload.
+    if (m_state.Exhausted()) {
+        m_Timer1->stop();
+        showAllDrawn();
+        return;
+    }
+    const double r = m_random();
+    m_Label1->setCaption(forms::ToQString(once ? m_state.PickFromPool(r) : m_state.PickFromAll(r)));
+}
+
+void form2::Command2_Click()
+{
+    m_Command1->setEnabled(true);
+    m_Command1->SetFocus();
+    m_Command2->setEnabled(false);
+    m_Timer1->stop();
+    const bool once = noRepetition();
+    if (m_state.Exhausted()) {
+        showAllDrawn();
+        return;
+    }
+    if (once) {
+        m_Label1->setCaption(forms::ToQString(m_state.Picked()));
+        m_List1->AddItem(forms::ToQString(draw::ResultLine(m_state.ResultNo(), forms::View(m_Label1->Caption()))));
+        m_List1->setListIndex(m_List1->ListCount() - 1);
+        m_state.AdvanceNumbering();
+        m_state.RemovePicked();
+    } else {
+        m_List1->AddItem(forms::ToQString(draw::ResultLine(m_state.ResultNo(), forms::View(m_Label1->Caption()))));
+        m_state.AdvanceNumbering();
+        m_List1->setListIndex(m_List1->ListCount() - 1);
+    }
+}
+
+void form2::List1_Click()
+{
+    m_Text1->setText(m_List1->List(m_List1->ListIndex()));
+}
+
+void form2::Command3_Click()
+{
+    instances::Form1().Show();
+    Unload();
+}
+
+void form2::Form_Resize()
+{
+    forms::ResumeNext({
+        [this] { m_List1->setHeight(ScaleHeight()); },
+    });
+}
+
+void form2::Form_Unload()
+{
+    Command3_Click();
+}
+
+bool form2::noRepetition() const
+{
+    return m_Check1->Value() == 1;
+}
+
+void form2::showAllDrawn()
+{
+    forms::MsgBox(QStringLiteral("已经随机完所有数据"), forms::MsgBoxStyle::OkOnly, QStringLiteral("提示"));
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+// The draw window. Start sets Timer1 rolling: every tick shows a random
+// candidate in the large display Label1; stop commits the candidate on
+// display as a numbered line of List1 and, with the no-repetition option
+// Check1, takes it out of the pool. The candidates come from the main
+// window's Text2 at every load: opening, clear (Command4) and each change
+// of the option. The draw state itself lives in draw::DrawState.
+
+#include "app/form.h"
+#include "draw/draw_state.h"
+
+#include <functional>
+
+class QTimer;
+
+namespace forms {
+class CheckBox;
+class CommandButton;
+class Label;
+class ListBox;
+class SingleLineTextBox;
+} // namespace forms
+
+class form2 : public forms::Form
+{
+    Q_OBJECT
+
+public:
+    explicit form2(QWidget *owner);
+
+    // Where every rolling tick takes its number r, 0 <= r < 1: the program's
+    // sequence unless a test scripts it.
+    void setRandomSource(std::function<double()> source) { m_random = std::move(source); }
+
+    [[nodiscard]] const draw::DrawState &State() const { return m_state; }
+    [[nodiscard]] QTimer &Timer1() const { return *m_Timer1; }
+
+    void Command1_Click();
+    void Command2_Click();
+    void Command3_Click();
+    void Command4_Click();
+    void Check1_Click();
+    void List1_Click();
+    void Timer1_Timer();
+
+protected:
+    void Form_Resize() override;
+    void Form_Unload() override;
+
+private:
+    void Form_Load();
+    void LoadCandidates();
+    void showAllDrawn();
+    [[nodiscard]] bool noRepetition() const;
+
+    forms::ListBox *const m_List1;          // the result lines
+    forms::CommandButton *const m_Command1; // start
+    forms::CommandButton *const m_Command2; // stop and commit
+    forms::Label *const m_Label1;           // the rolling display
+    forms::CommandButton *const m_Command3; // back to the main window
+    forms::CommandButton *const m_Command4; // clear and reload
+    forms::CheckBox *const m_Check1;        // draw every candidate at most once
+    forms::SingleLineTextBox *const m_Text1; // the selected result line, large
+    QTimer *const m_Timer1;                 // the rolling ticks
+
+    draw::DrawState m_state;
+    std::function<double()> m_random;
+};
