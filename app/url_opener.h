@@ -21,6 +21,7 @@ public:
     UrlInterception &operator=(const UrlInterception &) = delete;
 
     [[nodiscard]] const std::vector<QUrl> &urls() const { return m_urls; }
+    void clear() { m_urls.clear(); }
 
 private:
     friend void OpenUrl(const QUrl &);

@@ -9,12 +9,13 @@
 #include "app/url_opener.h"
 
 #include <QCursor>
+#include <QFont>
 #include <QPixmap>
 
 using forms::TwipsRect;
 
 const QUrl Form3::kAuthorSite{QStringLiteral("https://velmora.example/")};
-const QUrl Form3::kCommunitySite{QStringLiteral("https://ternbyzevrin.example/")};
+const QUrl Form3::kCommunitySite{QStringLiteral("https://zevrin.example/")};
 
 namespace {
 
@@ -26,6 +27,9 @@ constexpr TwipsRect kLabel3{720, 360, 1815, 495};
 constexpr TwipsRect kLabel2{5760, 1440, 2160, 180};
 constexpr TwipsRect kLabel1{2880, 1440, 2610, 180};
 constexpr TwipsRect kImage1{0, 2280, 10650, 8280};
+// A small dialog face: the labels' defined corners leave room for short captions only.
+const QString kLabelFace = QStringLiteral("Noto Sans CJK SC");
+constexpr qreal kLabelPoints = 8;
 constexpr int kCursorHotX = 5;
 constexpr int kCursorHotY = 0;
 
@@ -40,7 +44,7 @@ Form3::Form3(QWidget *owner)
     : Form(owner, kFlags, kClientWidth, kClientHeight),
       m_Label1(new forms::Label(this, QStringLiteral("Label1"), QStringLiteral("By： Velmora velmora.example ；"),
                                 kLabel1, forms::Label::AutoSize::On)),
-      m_Label2(new forms::Label(this, QStringLiteral("Label2"), QStringLiteral("TernbyZevrin社区 ternbyzevrin.example"),
+      m_Label2(new forms::Label(this, QStringLiteral("Label2"), QStringLiteral("TernbyZevrin社区 zevrin.example"),
                                 kLabel2, forms::Label::AutoSize::On)),
       m_Label3(new forms::Label(this, QStringLiteral("Label3"), QStringLiteral("抽奖工具 V1.0 "), kLabel3,
                                 forms::Label::AutoSize::Off)),
@@ -49,6 +53,9 @@ Form3::Form3(QWidget *owner)
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(kCaption);
     setFixedSize(size());
+    QFont labelFont(kLabelFace);
+    labelFont.setPointSizeF(kLabelPoints);
+    setFont(labelFont); // the link labels size themselves again
     m_Image1->setCursor(QCursor(QPixmap(QStringLiteral(":/about/cursor.png")), kCursorHotX, kCursorHotY));
 
     connect(m_Image1, &forms::Image::Click, this, forms::Handler(this, &Form3::Image1_Click));
