@@ -1,0 +1,110 @@
+// Runs the windows on a real X display (Xvfb) with the xcb platform and
+// drives them with real input events from xdotool, which catches what the
+// offscreen platform cannot: a missing platform plugin, missing fonts,
+// windows that never map, clicks that land elsewhere.
+
+#include "app/application.h"
+#include "app/instances.h"
+#include "app/label.h"
+#include "app/list_box.h"
+#include "app/message_box.h"
+#include "app/text_box.h"
+#include "windows/form1.h"
+#include "windows/form2.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// A real click at the centre of `widget`, through the X server.
+bool realClick(const QWidget &widget)
+{
+    const QPoint centre = widget.mapToGlobal(widget.rect().center());
+    const int status = QProcess::execute(QStringLiteral("xdotool"),
+                                         {QStringLiteral("mousemove"), QString::number(centre.x()),
+                                          QString::number(centre.y()), QStringLiteral("click"), QStringLiteral("1")});
+    return status == 0;
+}
+
+template <class T = QWidget>
+T &control(const QWidget &window, const char *name)
+{
+    T *const found = window.findChild<T *>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no control %s", name);
+    return *found;
+}
+
+} // namespace
+
+class RealDisplayTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void filterThenDrawWithRealClicks();
+    void cleanupTestCase();
+
+private:
+    forms::Interception m_boxes;
+};
+
+void RealDisplayTest::initTestCase()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QVERIFY2(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("version")}) == 0, "xdotool is missing");
+    forms::SetUpApplication(*qApp);
+}
+
+void RealDisplayTest::filterThenDrawWithRealClicks()
+{
+    Form1 &main = instances::Form1();
+    main.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QCOMPARE(QFontInfo(control<QPushButton>(main, "Command1").font()).family(), QStringLiteral("Noto Serif CJK SC"));
+
+    QVERIFY(realClick(control(main, "Command1")));
+    QTRY_COMPARE(main.Label1().Caption(), QStringLiteral("信息：左边98行数据； 右边51行数据；"));
+    const QStringList candidates = main.Text2().Text().split(QStringLiteral("\r\n"));
+
+    QVERIFY(realClick(control(main, "Command2")));
+    QTRY_VERIFY(instances::Loadedform2() != nullptr);
+    form2 &draw = *instances::Loadedform2();
+    QVERIFY(QTest::qWaitForWindowExposed(&draw));
+
+    auto &start = control<QPushButton>(draw, "Command1");
+    auto &stop = control<QPushButton>(draw, "Command2");
+    auto &results = control<forms::ListBox>(draw, "List1");
+    QVERIFY(realClick(start));
+    QTRY_VERIFY(draw.Timer1().isActive());
+    QTRY_VERIFY(stop.isEnabled()); // the first real tick
+    QVERIFY(realClick(stop));
+    QTRY_COMPARE(results.ListCount(), 1);
+    QVERIFY(!draw.Timer1().isActive());
+
+    const QString line = results.List(0);
+    QVERIFY2(line.startsWith(QStringLiteral("1：")), qPrintable(line));
+    QVERIFY2(candidates.contains(line.mid(2)), qPrintable(line));
+    QCOMPARE(control<QLineEdit>(draw, "Text1").text(), line);
+    QVERIFY(m_boxes.calls().empty());
+
+    QVERIFY(realClick(control(draw, "Command3")));
+    QTRY_VERIFY(!instances::Loadedform2());
+    QVERIFY(main.isVisible());
+}
+
+void RealDisplayTest::cleanupTestCase()
+{
+    instances::Reset();
+}
+
+QTEST_MAIN(RealDisplayTest)
+#include "real_display_test.moc"

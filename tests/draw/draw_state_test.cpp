@@ -1,0 +1,495 @@
+#include "draw/checked_int.h"
+#include "draw/draw_state.h"
+#include "draw_steps.h"
+
+#include "app/random.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using draw::DrawState;
+using draw_test::Commit;
+using Entries = std::vector<std::u16string>;
+
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+const double kJustBelowOne = std::nextafter(1.0, 0.0);
+
+// Failure messages name the row instead of dumping its bytes.
+template <typename Row>
+    requires requires(const Row &row) { row.name; }
+void PrintTo(const Row &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+template <typename Param>
+std::string RowName(const ::testing::TestParamInfo<Param> &info)
+{
+    return info.param.name;
+}
+
+std::u16string Ascii(std::string_view text)
+{
+    return std::u16string(text.begin(), text.end());
+}
+
+// "e0\r\ne1\r\n...": n distinct entries, so every index has its own value.
+std::u16string NumberedList(int n, int modulo = 0)
+{
+    std::u16string text;
+    for (int i = 0; i < n; ++i) {
+        if (i > 0)
+            text += u"\r\n";
+        text += u'e';
+        text += Ascii(std::to_string(modulo > 0 ? i % modulo : i));
+    }
+    return text;
+}
+
+// A fixed sequence of r values in place of the generator, repeated as long as needed.
+class ScriptedRandom
+{
+public:
+    explicit ScriptedRandom(std::vector<double> values) : m_values(std::move(values)) {}
+
+    double Next()
+    {
+        const double r = m_values.at(m_next);
+        m_next = (m_next + 1) % m_values.size();
+        return r;
+    }
+
+private:
+    std::vector<double> m_values;
+    std::size_t m_next = 0;
+};
+
+Entries Sorted(Entries entries)
+{
+    std::ranges::sort(entries);
+    return entries;
+}
+
+// pool(0..lastIndex): the candidates still in play.
+Entries InPlay(const DrawState &state)
+{
+    const auto count = static_cast<std::size_t>(state.LastIndex() + 1);
+    EXPECT_LE(count, state.Pool().size());
+    const auto end = state.Pool().begin() + static_cast<std::ptrdiff_t>(std::min(count, state.Pool().size()));
+    return Entries(state.Pool().begin(), end);
+}
+
+struct LoadCase
+{
+    std::string name;
+    std::u16string text;
+    Entries entries;
+};
+
+class DrawLoad : public ::testing::TestWithParam<LoadCase>
+{};
+
+TEST_P(DrawLoad, ListAndPoolHoldTheEntries)
+{
+    const LoadCase &c = GetParam();
+    DrawState state;
+    state.Load(c.text);
+    EXPECT_EQ(state.AllEntries(), c.entries);
+    EXPECT_EQ(state.Pool(), c.entries);
+    EXPECT_EQ(state.LastIndex(), static_cast<std::int32_t>(c.entries.size()) - 1);
+    EXPECT_EQ(state.Exhausted(), c.entries.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DrawLoad,
+    ::testing::Values(LoadCase{"single_without_separator", u"Alice", {u"Alice"}},
+                      LoadCase{"trailing_separator", u"A\r\nB\r\n", {u"A", u"B", u""}},
+                      LoadCase{"lone_cr_inside", u"A\rB", {u"A\rB"}},
+                      LoadCase{"lone_lf_inside", u"A\nB", {u"A\nB"}},
+                      LoadCase{"lf_cr_is_no_separator", u"A\n\rB", {u"A\n\rB"}},
+                      LoadCase{"cr_before_separator", u"A\r\r\nB", {u"A\r", u"B"}},
+                      LoadCase{"adjacent_separators", u"A\r\n\r\nB", {u"A", u"", u"B"}},
+                      LoadCase{"separator_only", u"\r\n", {u"", u""}},
+                      LoadCase{"duplicates_kept", u"A\r\nA\r\nB", {u"A", u"A", u"B"}},
+                      LoadCase{"chinese_names", u"张三\r\n李四", {u"张三", u"李四"}},
+                      LoadCase{"empty_text", u"", {}}),
+    RowName<LoadCase>);
+
+TEST(DrawReload, ReplacesListAndPoolButKeepsNumberAndPickIndex)
+{
+    DrawState state;
+    state.ResetNumbering();
+    state.Load(u"A\r\nB\r\nC\r\nD\r\nE");
+    state.PickFromPool(0.0);
+    Commit(state);
+    state.PickFromPool(kJustBelowOne);
+    ASSERT_EQ(state.PickIndex(), 3);
+
+    state.Load(u"X\r\nY");
+    EXPECT_EQ(state.AllEntries(), (Entries{u"X", u"Y"}));
+    EXPECT_EQ(state.Pool(), (Entries{u"X", u"Y"}));
+    EXPECT_EQ(state.LastIndex(), 1);
+    EXPECT_EQ(state.ResultNo(), 2);
+    EXPECT_EQ(state.PickIndex(), 3);
+    // The old pick index points past the new pool: no stale candidate comes back.
+    EXPECT_THROW(static_cast<void>(state.Picked()), std::out_of_range);
+    EXPECT_THROW(state.RemovePicked(), std::out_of_range);
+    EXPECT_EQ(state.LastIndex(), 1);
+}
+
+struct SizeCase
+{
+    std::string name;
+    int size;
+};
+
+class DrawPickBounds : public ::testing::TestWithParam<SizeCase>
+{};
+
+TEST_P(DrawPickBounds, ZeroPicksFirstAndJustBelowOnePicksLast)
+{
+    const int n = GetParam().size;
+    DrawState state;
+    state.Load(NumberedList(n));
+    ASSERT_EQ(state.LastIndex(), n - 1);
+
+    EXPECT_EQ(state.IndexFor(0.0), 0);
+    EXPECT_EQ(state.IndexFor(kJustBelowOne), n - 1);
+    EXPECT_EQ(&state.PickFromAll(0.0), &state.AllEntries().front());
+    EXPECT_EQ(&state.PickFromAll(kJustBelowOne), &state.AllEntries().back());
+
+    EXPECT_EQ(&state.PickFromPool(0.0), &state.Pool().front());
+    EXPECT_EQ(state.PickIndex(), 0);
+    EXPECT_EQ(&state.PickFromPool(kJustBelowOne), &state.Pool().back());
+    EXPECT_EQ(state.PickIndex(), n - 1);
+
+    if (n > 1) {
+        // Once a candidate is out, the top is lastIndex, not the end of the array.
+        Commit(state);
+        EXPECT_EQ(state.PickFromPool(kJustBelowOne), state.Pool()[static_cast<std::size_t>(n - 2)]);
+        EXPECT_EQ(state.PickIndex(), n - 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DrawPickBounds,
+                         ::testing::Values(SizeCase{"one", 1}, SizeCase{"two", 2}, SizeCase{"three", 3},
+                                           SizeCase{"thousand", 1000}, SizeCase{"million", 1'000'000}),
+                         RowName<SizeCase>);
+
+struct IndexCase
+{
+    std::string name;
+    int size;
+    double r;
+    std::int32_t index;
+};
+
+class DrawIndexFor : public ::testing::TestWithParam<IndexCase>
+{};
+
+TEST_P(DrawIndexFor, FloorsTheProduct)
+{
+    const IndexCase &c = GetParam();
+    DrawState state;
+    state.Load(NumberedList(c.size));
+    EXPECT_EQ(state.IndexFor(c.r), c.index);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Products, DrawIndexFor,
+    ::testing::Values(IndexCase{"just_below_half_of_two", 2, std::nextafter(0.5, 0.0), 0},
+                      IndexCase{"half_of_two", 2, 0.5, 1},
+                      IndexCase{"just_below_quarter_of_four", 4, std::nextafter(0.25, 0.0), 0},
+                      IndexCase{"quarter_of_four", 4, 0.25, 1},
+                      IndexCase{"three_quarters_of_four", 4, 0.75, 3},
+                      IndexCase{"half_of_three_rounds_down", 3, 0.5, 1},
+                      IndexCase{"half_a_slot_of_ten_rounds_down", 10, 0.05, 0},
+                      IndexCase{"last_half_slot_of_ten_rounds_down", 10, 0.95, 9},
+                      // 0.999 is stored just below 0.999, but the double product rounds to 999.
+                      IndexCase{"product_rounded_in_double", 1000, 0.999, 999}),
+    RowName<IndexCase>);
+
+struct TraceCase
+{
+    std::string name;
+    std::u16string text;
+    std::vector<double> script;
+    std::vector<std::u16string> lines;
+    std::vector<Entries> inPlayAfter;
+};
+
+class DrawTrace : public ::testing::TestWithParam<TraceCase>
+{};
+
+// The order of results for given random numbers is part of the program's
+// behaviour: the last candidate in play fills the gap of the one drawn.
+TEST_P(DrawTrace, FollowsTheHandTracedOrder)
+{
+    const TraceCase &c = GetParam();
+    DrawState state;
+    state.ResetNumbering();
+    state.Load(c.text);
+    for (std::size_t i = 0; i < c.script.size(); ++i) {
+        SCOPED_TRACE("draw " + std::to_string(i + 1));
+        state.PickFromPool(c.script[i]);
+        EXPECT_EQ(Commit(state), c.lines[i]);
+        EXPECT_EQ(InPlay(state), c.inPlayAfter[i]);
+    }
+    EXPECT_TRUE(state.Exhausted());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, DrawTrace,
+    ::testing::Values(
+        TraceCase{"first_then_last",
+                  u"A\r\nB\r\nC\r\nD",
+                  {0.0, kJustBelowOne, 0.5, 0.0},
+                  {u"1\uFF1AA", u"2\uFF1AC", u"3\uFF1AB", u"4\uFF1AD"},
+                  {{u"D", u"B", u"C"}, {u"D", u"B"}, {u"D"}, {}}},
+        TraceCase{"middle_each_time",
+                  u"A\r\nB\r\nC\r\nD\r\nE",
+                  {0.5, 0.5, 0.5, 0.5, 0.5},
+                  {u"1\uFF1AC", u"2\uFF1AE", u"3\uFF1AB", u"4\uFF1AD", u"5\uFF1AA"},
+                  {{u"A", u"B", u"E", u"D"}, {u"A", u"B", u"D"}, {u"A", u"D"}, {u"A"}, {}}},
+        TraceCase{"duplicates_are_separate_candidates",
+                  u"X\r\nY\r\nX",
+                  {0.0, 0.0, 0.0},
+                  {u"1\uFF1AX", u"2\uFF1AX", u"3\uFF1AY"},
+                  {{u"X", u"Y"}, {u"Y"}, {}}}),
+    RowName<TraceCase>);
+
+struct ListCase
+{
+    std::string name;
+    std::u16string text;
+};
+
+class DrawWithoutRepetition : public ::testing::TestWithParam<ListCase>
+{};
+
+TEST_P(DrawWithoutRepetition, DrawsEachCandidateOnceThenRunsOut)
+{
+    std::vector<double> generated;
+    forms::Random random;
+    for (int i = 0; i < 1000; ++i)
+        generated.push_back(random.Next());
+    const std::vector<std::pair<std::string, std::vector<double>>> scripts = {
+        {"always_first", {0.0}},
+        {"always_last", {kJustBelowOne}},
+        {"always_half", {0.5}},
+        {"mixed", {0.0, kJustBelowOne, 0.3, 0.77, 0.5}},
+        {"generator", generated},
+    };
+
+    for (const auto &[scriptName, values] : scripts) {
+        SCOPED_TRACE(scriptName);
+        DrawState state;
+        state.ResetNumbering();
+        state.Load(GetParam().text);
+        const Entries all = state.AllEntries();
+        Entries notDrawn = all;
+        ScriptedRandom random(values);
+
+        for (std::size_t k = 0; k < all.size(); ++k) {
+            SCOPED_TRACE("draw " + std::to_string(k + 1));
+            ASSERT_FALSE(state.Exhausted());
+            const std::u16string &shown = state.PickFromPool(random.Next());
+            ASSERT_GE(state.PickIndex(), 0);
+            ASSERT_LE(state.PickIndex(), state.LastIndex());
+            EXPECT_EQ(&shown, &state.Pool()[static_cast<std::size_t>(state.PickIndex())]);
+            const std::u16string candidate = shown;
+
+            EXPECT_EQ(Commit(state), draw::ResultLine(static_cast<std::int32_t>(k + 1), candidate));
+            const auto found = std::ranges::find(notDrawn, candidate);
+            ASSERT_NE(found, notDrawn.end()) << "drawn more often than listed";
+            notDrawn.erase(found);
+            EXPECT_EQ(Sorted(InPlay(state)), Sorted(notDrawn));
+            EXPECT_EQ(state.AllEntries(), all);
+        }
+
+        EXPECT_TRUE(state.Exhausted());
+        EXPECT_EQ(state.LastIndex(), -1);
+        EXPECT_EQ(state.ResultNo(), static_cast<std::int32_t>(all.size()) + 1);
+        EXPECT_THROW(state.PickFromPool(random.Next()), std::out_of_range);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, DrawWithoutRepetition,
+                         ::testing::Values(ListCase{"distinct", u"A\r\nB\r\nC\r\nD\r\nE"},
+                                           ListCase{"duplicates", u"A\r\nB\r\nA\r\nA\r\nC"},
+                                           ListCase{"empty_entries", u"\r\nX\r\n\r\n"},
+                                           ListCase{"single", u"solo"},
+                                           ListCase{"chinese_names", u"张三\r\n李四\r\n王五\r\n张三"},
+                                           ListCase{"many_with_duplicates", NumberedList(300, 37)},
+                                           ListCase{"empty", u""}),
+                         RowName<ListCase>);
+
+TEST(DrawNumbering, RunsOnAcrossLoadsUntilReset)
+{
+    DrawState state;
+    std::vector<std::u16string> lines;
+    const auto drawAll = [&] {
+        while (!state.Exhausted()) {
+            state.PickFromPool(0.0);
+            lines.push_back(Commit(state));
+        }
+    };
+
+    state.ResetNumbering();
+    state.Load(u"A\r\nB\r\nC");
+    drawAll();
+    // A bare Load refills the pool; only the window's load resets the number.
+    state.Load(u"D\r\nE");
+    drawAll();
+    state.Load(u"F");
+    drawAll();
+    EXPECT_EQ(lines, (std::vector<std::u16string>{u"1\uFF1AA", u"2\uFF1AC", u"3\uFF1AB", u"4\uFF1AD",
+                                                  u"5\uFF1AE", u"6\uFF1AF"}));
+    EXPECT_EQ(state.ResultNo(), 7);
+
+    lines.clear();
+    state.ResetNumbering();
+    state.Load(u"G\r\nH");
+    drawAll();
+    EXPECT_EQ(lines, (std::vector<std::u16string>{u"1\uFF1AG", u"2\uFF1AH"}));
+    EXPECT_EQ(state.ResultNo(), 3);
+}
+
+struct LineCase
+{
+    std::string name;
+    std::int32_t resultNo;
+    std::u16string candidate;
+    std::u16string line;
+};
+
+class DrawResultLine : public ::testing::TestWithParam<LineCase>
+{};
+
+TEST_P(DrawResultLine, NumberFullWidthColonCandidate)
+{
+    const LineCase &c = GetParam();
+    EXPECT_EQ(draw::ResultLine(c.resultNo, c.candidate), c.line);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, DrawResultLine,
+                         ::testing::Values(LineCase{"plain", 3, u"abc", u"3\uFF1Aabc"},
+                                           LineCase{"empty_candidate", 1, u"", u"1\uFF1A"},
+                                           LineCase{"two_digits", 10, u"张三", u"10\uFF1A张三"},
+                                           LineCase{"largest_number", kMax, u"x", u"2147483647\uFF1Ax"},
+                                           LineCase{"line_breaks_kept", 4, u"a\rb\n", u"4\uFF1Aa\rb\n"}),
+                         RowName<LineCase>);
+
+// The counters never wrap: resultNo past the maximum, lastIndex below -1.
+TEST(DrawCheckedInt, ThrowsExactlyPastTheLimits)
+{
+    struct Row
+    {
+        const char *name;
+        std::int32_t (*op)(std::int32_t, std::int32_t);
+        std::int32_t a;
+        std::int32_t b;
+        std::int32_t result; // ignored when it throws
+        bool overflows;
+    };
+    const Row rows[] = {
+        {"add up to max", draw::CheckedAdd, kMax - 1, 1, kMax, false},
+        {"add past max", draw::CheckedAdd, kMax, 1, 0, true},
+        {"add below min", draw::CheckedAdd, kMin, -1, 0, true},
+        {"add across zero", draw::CheckedAdd, kMin, kMax, -1, false},
+        {"sub to minus one", draw::CheckedSub, 0, 1, -1, false},
+        {"sub down to min", draw::CheckedSub, kMin + 1, 1, kMin, false},
+        {"sub below min", draw::CheckedSub, kMin, 1, 0, true},
+        {"sub past max", draw::CheckedSub, kMax, -1, 0, true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.overflows)
+            EXPECT_THROW(static_cast<void>(row.op(row.a, row.b)), std::overflow_error);
+        else
+            EXPECT_EQ(row.op(row.a, row.b), row.result);
+    }
+}
+
+TEST(DrawErrors, RandomNumberOutsideUnitIntervalIsRefused)
+{
+    DrawState state;
+    state.Load(u"A\r\nB\r\nC");
+    state.PickFromPool(0.5);
+    ASSERT_EQ(state.PickIndex(), 1);
+
+    const double rows[] = {1.0,
+                           std::nextafter(1.0, 2.0),
+                           -0.25,
+                           -std::numeric_limits<double>::denorm_min(),
+                           std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN()};
+    for (const double r : rows) {
+        SCOPED_TRACE(r);
+        EXPECT_THROW(static_cast<void>(state.IndexFor(r)), std::logic_error);
+        EXPECT_THROW(static_cast<void>(state.PickFromAll(r)), std::logic_error);
+        EXPECT_THROW(state.PickFromPool(r), std::logic_error);
+        EXPECT_EQ(state.PickIndex(), 1);
+    }
+}
+
+TEST(DrawErrors, EmptyListHasNothingToPickOrStop)
+{
+    DrawState state;
+    state.Load(u"");
+    EXPECT_THROW(static_cast<void>(state.IndexFor(0.0)), std::out_of_range);
+    EXPECT_THROW(static_cast<void>(state.PickFromAll(0.0)), std::out_of_range);
+    EXPECT_THROW(state.PickFromPool(0.0), std::out_of_range);
+    EXPECT_THROW(static_cast<void>(state.Picked()), std::out_of_range);
+    EXPECT_THROW(state.RemovePicked(), std::out_of_range);
+    EXPECT_EQ(state.LastIndex(), -1);
+}
+
+TEST(DrawErrors, DrawnOutPoolRefusesPicksAndStops)
+{
+    DrawState state;
+    state.ResetNumbering();
+    state.Load(u"A\r\nB");
+    state.PickFromPool(0.0);
+    Commit(state);
+    state.PickFromPool(0.0);
+    Commit(state);
+    ASSERT_TRUE(state.Exhausted());
+
+    EXPECT_THROW(state.PickFromPool(0.0), std::out_of_range);
+    EXPECT_THROW(static_cast<void>(state.Picked()), std::out_of_range);
+    EXPECT_THROW(Commit(state), std::out_of_range);
+    EXPECT_EQ(state.LastIndex(), -1);
+    EXPECT_EQ(state.ResultNo(), 3);
+}
+
+TEST(DrawErrors, SecondStopOfTheLastCandidateIsRefused)
+{
+    DrawState state;
+    state.ResetNumbering();
+    state.Load(u"A\r\nB\r\nC");
+    state.PickFromPool(kJustBelowOne);
+    EXPECT_EQ(Commit(state), u"1\uFF1AC");
+
+    EXPECT_THROW(static_cast<void>(state.Picked()), std::out_of_range);
+    EXPECT_THROW(state.RemovePicked(), std::out_of_range);
+    EXPECT_EQ(state.LastIndex(), 1);
+    EXPECT_EQ(InPlay(state), (Entries{u"A", u"B"}));
+}
+
+} // namespace
