@@ -1,0 +1,58 @@
+#include "char_advances.h"
+
+#include <QFontMetricsF>
+
+namespace forms {
+
+CharAdvances::CharAdvances(const QFont &font) : m_font(font) {}
+
+qreal CharAdvances::advance(QStringView text, qsizetype index) const
+{
+    const char16_t c = text[index].unicode();
+    if (!QChar::isSurrogate(c) && c != u'\t') {
+        if (m_basic.empty())
+            m_basic.assign(0x10000, -1.0F);
+        float &cached = m_basic[c];
+        if (cached < 0)
+            cached = float(QFontMetricsF(m_font).horizontalAdvance(QChar(c)));
+        return cached;
+    }
+    if (c == u'\t')
+        return kTabWidth;
+    if (QChar::isHighSurrogate(c) && index + 1 < text.size() && text[index + 1].isLowSurrogate()) {
+        const char32_t code = QChar::surrogateToUcs4(c, text[index + 1].unicode());
+        const auto found = m_supplementary.constFind(code);
+        if (found != m_supplementary.constEnd())
+            return *found;
+        const qreal measured = QFontMetricsF(m_font).horizontalAdvance(text.sliced(index, 2).toString());
+        m_supplementary.insert(code, measured);
+        return measured;
+    }
+    if (QChar::isLowSurrogate(c) && index > 0 && text[index - 1].isHighSurrogate())
+        return 0;
+    // A lone surrogate is drawn as a replacement glyph of some width.
+    return QFontMetricsF(m_font).horizontalAdvance(QChar(QChar::ReplacementCharacter));
+}
+
+qreal CharAdvances::width(QStringView text, qsizetype end) const
+{
+    qreal x = 0;
+    for (qsizetype i = 0; i < end; ++i)
+        x += advance(text, i);
+    return x;
+}
+
+qsizetype CharAdvances::column(QStringView text, qreal x, qsizetype from, qreal left) const
+{
+    for (qsizetype i = from; i < text.size(); ++i) {
+        const qreal step = advance(text, i);
+        if (step == 0)
+            continue;
+        if (x < left + step / 2)
+            return i;
+        left += step;
+    }
+    return text.size();
+}
+
+} // namespace forms

@@ -1,0 +1,40 @@
+#pragma once
+
+// The advance of each character in a font, measured once and remembered.
+// Lines too long to lay out whole are measured by adding these up: an
+// estimate that ignores kerning and shaping, close enough to scroll and
+// place the caret in a line of a million characters.
+
+#include <QFont>
+#include <QHash>
+#include <QStringView>
+
+#include <vector>
+
+namespace forms {
+
+class CharAdvances
+{
+public:
+    explicit CharAdvances(const QFont &font);
+
+    // The advance of the character starting at `index`; the second half of
+    // a surrogate pair has none, the pair's advance is on the first half.
+    [[nodiscard]] qreal advance(QStringView text, qsizetype index) const;
+    // The width of text.first(end).
+    [[nodiscard]] qreal width(QStringView text, qsizetype end) const;
+    // The column whose left edge is nearest to x, never inside a surrogate
+    // pair, searching from column `from` whose left edge is at `left`.
+    [[nodiscard]] qsizetype column(QStringView text, qreal x, qsizetype from = 0, qreal left = 0) const;
+
+    // Tabs are counted at the distance QTextLayout uses by default.
+    static constexpr qreal kTabWidth = 80;
+
+private:
+    QFont m_font;
+    // Cache of measurements; measuring does not change the font's widths.
+    mutable std::vector<float> m_basic; // by UTF-16 code unit, negative until measured
+    mutable QHash<char32_t, qreal> m_supplementary;
+};
+
+} // namespace forms

@@ -1,0 +1,910 @@
+#include "app/text_box.h"
+#include "app/text_lines.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QLibraryInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTranslator>
+#include <QVBoxLayout>
+
+#include <random>
+
+using forms::TextPosition;
+
+Q_DECLARE_METATYPE(forms::TextPosition)
+
+namespace forms {
+
+char *toString(const TextPosition &position)
+{
+    return QTest::toString(QStringLiteral("(%1, %2)").arg(position.line).arg(position.column));
+}
+
+} // namespace forms
+
+namespace {
+
+// Enough lines to span several of the storage blocks.
+QString manyLines(int count, const QString &lineBreak = QStringLiteral("\r\n"))
+{
+    QStringList lines;
+    for (int i = 0; i < count; ++i)
+        lines << (i % 3 == 0 ? QStringLiteral("张%1").arg(i) : QString::number(13800000000LL + i));
+    return lines.join(lineBreak);
+}
+
+Qt::Key keyNamed(QStringView name)
+{
+    static const struct
+    {
+        const char16_t *name;
+        Qt::Key key;
+    } keys[] = {
+        {u"Return", Qt::Key_Return}, {u"Enter", Qt::Key_Enter},      {u"Backspace", Qt::Key_Backspace},
+        {u"Delete", Qt::Key_Delete}, {u"Left", Qt::Key_Left},        {u"Right", Qt::Key_Right},
+        {u"Up", Qt::Key_Up},         {u"Down", Qt::Key_Down},        {u"Home", Qt::Key_Home},
+        {u"End", Qt::Key_End},       {u"PageUp", Qt::Key_PageUp},    {u"PageDown", Qt::Key_PageDown},
+        {u"Tab", Qt::Key_Tab},       {u"A", Qt::Key_A},              {u"B", Qt::Key_B},
+        {u"C", Qt::Key_C},           {u"V", Qt::Key_V},              {u"X", Qt::Key_X},
+        {u"Y", Qt::Key_Y},           {u"Z", Qt::Key_Z},
+    };
+    for (const auto &key : keys) {
+        if (name == QStringView(key.name))
+            return key.key;
+    }
+    qFatal("no key %s", qPrintable(name.toString()));
+}
+
+// Plays a script of keys: {Name} is a key, {S-Name}, {C-Name} and
+// {CS-Name} add Shift, Control or both; any other character is typed, a
+// surrogate pair in one event as a keyboard sends it.
+void play(QWidget *target, QStringView script)
+{
+    for (qsizetype i = 0; i < script.size();) {
+        if (script[i] == u'{') {
+            const qsizetype close = script.indexOf(u'}', i);
+            QStringView name = script.sliced(i + 1, close - i - 1);
+            Qt::KeyboardModifiers modifiers;
+            if (name.startsWith(u"CS-")) {
+                modifiers = Qt::ControlModifier | Qt::ShiftModifier;
+                name = name.sliced(3);
+            } else if (name.startsWith(u"C-")) {
+                modifiers = Qt::ControlModifier;
+                name = name.sliced(2);
+            } else if (name.startsWith(u"S-")) {
+                modifiers = Qt::ShiftModifier;
+                name = name.sliced(2);
+            }
+            QTest::keyClick(target, keyNamed(name), modifiers);
+            i = close + 1;
+        } else {
+            const qsizetype length = script[i].isHighSurrogate() && i + 1 < script.size() ? 2 : 1;
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, script.sliced(i, length).toString(),
+                                Qt::NoModifier);
+            i += length;
+        }
+    }
+}
+
+bool clipboardHolds(const QString &text)
+{
+    QApplication::clipboard()->setText(text);
+    return QApplication::clipboard()->text() == text;
+}
+
+// A shown window holding one box, large enough for a few lines.
+struct Shown
+{
+    QWidget window;
+    forms::TextBox box{&window, QStringLiteral("T"), {0, 0, 3000, 1800}};
+
+    Shown()
+    {
+        window.resize(240, 160);
+        window.show();
+    }
+};
+
+} // namespace
+
+class TextBoxTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void roundTrip_data();
+    void roundTrip();
+    void editsMatchAPlainString_data();
+    void editsMatchAPlainString();
+
+    void keys_data();
+    void keys();
+    void undoRedo_data();
+    void undoRedo();
+    void textChangedOnEveryChange_data();
+    void textChangedOnEveryChange();
+
+    void pasteNormalisesLineBreaks_data();
+    void pasteNormalisesLineBreaks();
+    void copyAndCut_data();
+    void copyAndCut();
+
+    void caretKeptInView_data();
+    void caretKeptInView();
+    void mouseClickAndDrag();
+    void dragBelowTheTextScrolls();
+    void doubleClickSelectsARun_data();
+    void doubleClickSelectsARun();
+    void tabMovesFocus();
+    void largerFontMakesTallerLines();
+    void paintsWithThePalette();
+
+    void contextMenuTexts_data();
+    void contextMenuTexts();
+    void contextMenuActions();
+
+    void inputMethodCommit_data();
+    void inputMethodCommit();
+    void inputMethodPreeditIsNotText();
+    void inputMethodQueries();
+
+private:
+    QTranslator m_translator;
+    bool m_translated = false;
+};
+
+void TextBoxTest::initTestCase()
+{
+    // As the program does: Qt's own texts in Chinese.
+    m_translated = m_translator.load(QLocale(QLocale::Chinese, QLocale::China), QStringLiteral("qtbase"),
+                                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    if (m_translated)
+        QCoreApplication::installTranslator(&m_translator);
+}
+
+void TextBoxTest::roundTrip_data()
+{
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("read");
+
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("CR LF") << QStringLiteral("a\r\nb") << QStringLiteral("a\r\nb");
+    QTest::newRow("LF only") << QStringLiteral("a\nb\nc") << QStringLiteral("a\r\nb\r\nc");
+    QTest::newRow("lone CR") << QStringLiteral("a\rb") << QStringLiteral("a\r\nb");
+    QTest::newRow("CR CR LF is two breaks") << QStringLiteral("a\r\r\nb") << QStringLiteral("a\r\n\r\nb");
+    QTest::newRow("LF CR is two breaks") << QStringLiteral("a\n\rb") << QStringLiteral("a\r\n\r\nb");
+    QTest::newRow("only breaks") << QStringLiteral("\n\r\r\n") << QStringLiteral("\r\n\r\n\r\n");
+    QTest::newRow("blank lines") << QStringLiteral("\r\n\r\nx\r\n\r\ny") << QStringLiteral("\r\n\r\nx\r\n\r\ny");
+    QTest::newRow("trailing break") << QStringLiteral("甲\r\n乙\r\n") << QStringLiteral("甲\r\n乙\r\n");
+    QTest::newRow("spaces, tabs, no-break spaces")
+        << QStringLiteral(" a\t\u00A0b \u3000") << QStringLiteral(" a\t\u00A0b \u3000");
+    QTest::newRow("Unicode separators are not breaks")
+        << QStringLiteral("a\u2028b\u2029c\u0085d") << QStringLiteral("a\u2028b\u2029c\u0085d");
+    QTest::newRow("Chinese") << QStringLiteral("张三\n李四") << QStringLiteral("张三\r\n李四");
+    QTest::newRow("emoji") << QStringLiteral("🎉王五\r\n👨‍👩‍👧") << QStringLiteral("🎉王五\r\n👨‍👩‍👧");
+    const char16_t lone[] = {u'a', 0xD800, u'\n', 0xDC00, u'b'};
+    const char16_t loneRead[] = {u'a', 0xD800, u'\r', u'\n', 0xDC00, u'b'};
+    QTest::newRow("lone surrogates") << QString::fromUtf16(lone, 5) << QString::fromUtf16(loneRead, 6);
+    const char16_t nul[] = {u'a', 0, u'b', u'\r', 0};
+    const char16_t nulRead[] = {u'a', 0, u'b', u'\r', u'\n', 0};
+    QTest::newRow("NUL") << QString::fromUtf16(nul, 5) << QString::fromUtf16(nulRead, 6);
+    QTest::newRow("many lines with LF") << manyLines(5000, QStringLiteral("\n")) << manyLines(5000);
+    QTest::newRow("many lines with CR") << manyLines(5000, QStringLiteral("\r")) << manyLines(5000);
+    const QString longLine = QString(100000, u'名') + QStringLiteral("\r\nx");
+    QTest::newRow("a very long line") << longLine << longLine;
+}
+
+void TextBoxTest::roundTrip()
+{
+    QFETCH(QString, written);
+    QFETCH(QString, read);
+
+    QWidget window;
+    forms::TextBox box(&window, QStringLiteral("T"), {0, 0, 1500, 1500});
+    box.setText(written);
+    QCOMPARE(box.Text(), read);
+    QCOMPARE(box.IsEmpty(), read.isEmpty());
+    box.setText(box.Text());
+    QCOMPARE(box.Text(), read);
+}
+
+void TextBoxTest::editsMatchAPlainString_data()
+{
+    QTest::addColumn<unsigned>("seed");
+    QTest::newRow("seed 1") << 1U;
+    QTest::newRow("seed 2") << 2U;
+    QTest::newRow("seed 3") << 3U;
+}
+
+// Random replacements, small and large, near and across block boundaries,
+// against the same replacements on one string.
+void TextBoxTest::editsMatchAPlainString()
+{
+    QFETCH(unsigned, seed);
+    std::mt19937 random(seed);
+    const auto below = [&random](qsizetype n) { return qsizetype(random() % std::size_t(n)); };
+
+    QString model = manyLines(3000, QStringLiteral("\n"));
+    forms::TextLines lines;
+    lines.setText(model);
+
+    const auto positionOf = [&model](qsizetype offset) {
+        const qsizetype line = model.first(offset).count(u'\n');
+        const qsizetype start = offset == 0 ? 0 : model.lastIndexOf(u'\n', offset - 1) + 1;
+        return TextPosition{line, offset - start};
+    };
+    const QString pieces[] = {QStringLiteral("甲"), QStringLiteral("\n"), QStringLiteral("\r\n"),
+                              QStringLiteral("\r"), QStringLiteral("ab"), QStringLiteral("🎉")};
+
+    for (int step = 0; step < 400; ++step) {
+        const qsizetype from = below(model.size() + 1);
+        const qsizetype rest = model.size() - from + 1;
+        const qsizetype span = below(step % 10 == 0 ? rest : std::min<qsizetype>(40, rest));
+        QString inserted;
+        const qsizetype count = step % 15 == 0 ? below(2000) : below(4);
+        for (qsizetype i = 0; i < count; ++i)
+            inserted += pieces[below(std::size(pieces))];
+
+        const TextPosition start = positionOf(from);
+        const TextPosition end = positionOf(from + span);
+        QCOMPARE(lines.text(start, end), model.sliced(from, span));
+        const TextPosition after = lines.replace(start, end, inserted);
+
+        const QString normalised = forms::ToBoxLineBreaks(inserted);
+        model.replace(from, span, normalised);
+        QCOMPARE(after, positionOf(from + normalised.size()));
+        QCOMPARE(lines.lineCount(), model.count(u'\n') + 1);
+        if (step % 20 == 0 || step == 399) {
+            QCOMPARE(lines.text(u"\n"), model);
+            const QStringList modelLines = model.split(u'\n');
+            for (qsizetype i = 0; i < modelLines.size(); i += 97)
+                QCOMPARE(lines.line(i).toString(), modelLines[i]);
+        }
+    }
+    QCOMPARE(lines.end(), positionOf(model.size()));
+    QCOMPARE(lines.isEmpty(), model.isEmpty());
+}
+
+void TextBoxTest::keys_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<TextPosition>("caret");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<TextPosition>("caretAfter");
+
+    QTest::newRow("typing") << QString() << TextPosition{0, 0} << QStringLiteral("张三 Li")
+                            << QStringLiteral("张三 Li") << TextPosition{0, 5};
+    QTest::newRow("typing an emoji") << QStringLiteral("ab") << TextPosition{0, 1} << QStringLiteral("🎉")
+                                     << QStringLiteral("a🎉b") << TextPosition{0, 3};
+    QTest::newRow("Return splits the line") << QStringLiteral("甲乙") << TextPosition{0, 1}
+                                            << QStringLiteral("{Return}") << QStringLiteral("甲\r\n乙")
+                                            << TextPosition{1, 0};
+    QTest::newRow("keypad Enter too") << QStringLiteral("甲乙") << TextPosition{0, 2} << QStringLiteral("{Enter}丙")
+                                      << QStringLiteral("甲乙\r\n丙") << TextPosition{1, 1};
+    QTest::newRow("Backspace joins lines") << QStringLiteral("甲\r\n乙") << TextPosition{1, 0}
+                                           << QStringLiteral("{Backspace}") << QStringLiteral("甲乙")
+                                           << TextPosition{0, 1};
+    QTest::newRow("Delete joins lines") << QStringLiteral("甲\r\n乙") << TextPosition{0, 1}
+                                        << QStringLiteral("{Delete}") << QStringLiteral("甲乙") << TextPosition{0, 1};
+    QTest::newRow("Backspace at the start does nothing")
+        << QStringLiteral("甲") << TextPosition{0, 0} << QStringLiteral("{Backspace}") << QStringLiteral("甲")
+        << TextPosition{0, 0};
+    QTest::newRow("Delete at the end does nothing") << QStringLiteral("甲") << TextPosition{0, 1}
+                                                    << QStringLiteral("{Delete}") << QStringLiteral("甲")
+                                                    << TextPosition{0, 1};
+    QTest::newRow("Backspace takes a whole surrogate pair")
+        << QStringLiteral("a🎉") << TextPosition{0, 3} << QStringLiteral("{Backspace}") << QStringLiteral("a")
+        << TextPosition{0, 1};
+    QTest::newRow("Delete takes a whole surrogate pair") << QStringLiteral("🎉b") << TextPosition{0, 0}
+                                                         << QStringLiteral("{Delete}") << QStringLiteral("b")
+                                                         << TextPosition{0, 0};
+    QTest::newRow("Right steps over a surrogate pair") << QStringLiteral("🎉b") << TextPosition{0, 0}
+                                                       << QStringLiteral("{Right}x") << QStringLiteral("🎉xb")
+                                                       << TextPosition{0, 3};
+    QTest::newRow("Left and Right cross line breaks")
+        << QStringLiteral("ab\r\ncd") << TextPosition{1, 0} << QStringLiteral("{Left}x{Right}{Right}y")
+        << QStringLiteral("abx\r\ncyd") << TextPosition{1, 2};
+    QTest::newRow("typing replaces a Shift selection") << QStringLiteral("张三丰") << TextPosition{0, 3}
+                                                       << QStringLiteral("{S-Left}{S-Left}李")
+                                                       << QStringLiteral("张李") << TextPosition{0, 2};
+    QTest::newRow("selection across lines") << QStringLiteral("甲\r\n乙丙") << TextPosition{1, 1}
+                                            << QStringLiteral("{S-Up}{S-Home}x") << QStringLiteral("x丙")
+                                            << TextPosition{0, 1};
+    QTest::newRow("Backspace deletes the selection only")
+        << QStringLiteral("abc\r\nabf") << TextPosition{0, 2} << QStringLiteral("{S-Down}{Backspace}")
+        << QStringLiteral("abf") << TextPosition{0, 2};
+    QTest::newRow("Left closes a selection at its start")
+        << QStringLiteral("abcd") << TextPosition{0, 3} << QStringLiteral("{S-Left}{S-Left}{Left}x")
+        << QStringLiteral("axbcd") << TextPosition{0, 2};
+    QTest::newRow("Right closes a selection at its end") << QStringLiteral("abcd") << TextPosition{0, 3}
+                                                         << QStringLiteral("{S-Left}{S-Left}{Right}x")
+                                                         << QStringLiteral("abcxd") << TextPosition{0, 4};
+    QTest::newRow("Home and End") << QStringLiteral("abc\r\nd") << TextPosition{0, 1}
+                                  << QStringLiteral("{End}x{Home}y") << QStringLiteral("yabcx\r\nd")
+                                  << TextPosition{0, 1};
+    QTest::newRow("Ctrl+Home and Ctrl+End") << QStringLiteral("a\r\nb\r\nc") << TextPosition{1, 0}
+                                            << QStringLiteral("{C-End}x{C-Home}y") << QStringLiteral("ya\r\nb\r\ncx")
+                                            << TextPosition{0, 1};
+    QTest::newRow("Shift+Ctrl+End selects to the end") << QStringLiteral("a\r\nb\r\nc") << TextPosition{0, 1}
+                                                       << QStringLiteral("{CS-End}x") << QStringLiteral("ax")
+                                                       << TextPosition{0, 2};
+    QTest::newRow("Up and Down keep the column through a short line")
+        << QStringLiteral("abcd\r\nx\r\nabcd") << TextPosition{0, 3} << QStringLiteral("{Down}{Down}|")
+        << QStringLiteral("abcd\r\nx\r\nabc|d") << TextPosition{2, 4};
+    QTest::newRow("Up on the first line goes to its start")
+        << QStringLiteral("ab") << TextPosition{0, 1} << QStringLiteral("{Up}x") << QStringLiteral("xab")
+        << TextPosition{0, 1};
+    QTest::newRow("Down on the last line goes to its end") << QStringLiteral("ab") << TextPosition{0, 1}
+                                                           << QStringLiteral("{Down}x") << QStringLiteral("abx")
+                                                           << TextPosition{0, 3};
+    QTest::newRow("Ctrl+Right moves by names") << QStringLiteral("张三 李四") << TextPosition{0, 0}
+                                               << QStringLiteral("{C-Right}x") << QStringLiteral("张三 x李四")
+                                               << TextPosition{0, 4};
+    QTest::newRow("Ctrl+Backspace deletes a name") << QStringLiteral("张三 李四") << TextPosition{0, 5}
+                                                   << QStringLiteral("{C-Backspace}") << QStringLiteral("张三 ")
+                                                   << TextPosition{0, 3};
+    QTest::newRow("Ctrl with a letter types nothing") << QStringLiteral("a") << TextPosition{0, 1}
+                                                      << QStringLiteral("{C-B}") << QStringLiteral("a")
+                                                      << TextPosition{0, 1};
+    QTest::newRow("typing in the middle of many lines")
+        << manyLines(3000) << TextPosition{1500, 0} << QStringLiteral("新{Return}")
+        << [] {
+               QStringList lines = manyLines(3000).split(QStringLiteral("\r\n"));
+               lines.insert(1500, QStringLiteral("新"));
+               return lines.join(QStringLiteral("\r\n"));
+           }()
+        << TextPosition{1501, 0};
+}
+
+void TextBoxTest::keys()
+{
+    QFETCH(QString, before);
+    QFETCH(TextPosition, caret);
+    QFETCH(QString, script);
+    QFETCH(QString, after);
+    QFETCH(TextPosition, caretAfter);
+
+    Shown shown;
+    shown.box.setText(before);
+    shown.box.setCursorPosition(caret);
+    play(&shown.box, script);
+    QCOMPARE(shown.box.Text(), after);
+    QCOMPARE(shown.box.cursorPosition(), caretAfter);
+}
+
+void TextBoxTest::undoRedo_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<TextPosition>("caret");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<TextPosition>("caretAfter");
+
+    QTest::newRow("a typed run is one step") << QString() << TextPosition{0, 0} << QStringLiteral("张三丰{C-Z}")
+                                             << QString() << TextPosition{0, 0};
+    // Even when the caret comes back to where typing stopped.
+    QTest::newRow("a caret move ends the run") << QString() << TextPosition{0, 0}
+                                               << QStringLiteral("ab{Left}{Right}c{C-Z}") << QStringLiteral("ab")
+                                               << TextPosition{0, 2};
+    QTest::newRow("a line break is a step of its own")
+        << QString() << TextPosition{0, 0} << QStringLiteral("ab{Return}cd{C-Z}{C-Z}") << QStringLiteral("ab")
+        << TextPosition{0, 2};
+    QTest::newRow("a run of Backspace is one step") << QStringLiteral("ab\r\ncd") << TextPosition{1, 2}
+                                                    << QStringLiteral("{Backspace}{Backspace}{Backspace}{C-Z}")
+                                                    << QStringLiteral("ab\r\ncd") << TextPosition{1, 2};
+    QTest::newRow("a run of Delete is one step") << QStringLiteral("ab\r\ncd") << TextPosition{0, 1}
+                                                 << QStringLiteral("{Delete}{Delete}{Delete}{C-Z}")
+                                                 << QStringLiteral("ab\r\ncd") << TextPosition{0, 1};
+    QTest::newRow("undo brings back a replaced selection")
+        << QStringLiteral("abc") << TextPosition{0, 3} << QStringLiteral("{S-Home}x{C-Z}") << QStringLiteral("abc")
+        << TextPosition{0, 0};
+    QTest::newRow("Ctrl+Y redoes") << QString() << TextPosition{0, 0} << QStringLiteral("ab{C-Z}{C-Y}")
+                                   << QStringLiteral("ab") << TextPosition{0, 2};
+    QTest::newRow("Ctrl+Shift+Z redoes") << QString() << TextPosition{0, 0} << QStringLiteral("ab{C-Z}{CS-Z}")
+                                         << QStringLiteral("ab") << TextPosition{0, 2};
+    QTest::newRow("redo of a deletion") << QStringLiteral("ab\r\ncd") << TextPosition{1, 0}
+                                        << QStringLiteral("{Backspace}{C-Z}{C-Y}") << QStringLiteral("abcd")
+                                        << TextPosition{0, 2};
+    QTest::newRow("a new edit drops redo") << QString() << TextPosition{0, 0} << QStringLiteral("ab{C-Z}x{C-Y}")
+                                           << QStringLiteral("x") << TextPosition{0, 1};
+    QTest::newRow("undo with nothing to undo") << QStringLiteral("set") << TextPosition{0, 1}
+                                               << QStringLiteral("{C-Z}") << QStringLiteral("set")
+                                               << TextPosition{0, 1};
+    QTest::newRow("cut of everything undone") << manyLines(3000) << TextPosition{0, 0}
+                                              << QStringLiteral("{C-A}{C-X}{C-Z}") << manyLines(3000)
+                                              << TextPosition{2999, 11};
+    QTest::newRow("undone to the start, redone to the end")
+        << QStringLiteral("x") << TextPosition{0, 1} << QStringLiteral("a{Left}b{C-Z}{C-Z}{C-Y}{C-Y}")
+        << QStringLiteral("xba") << TextPosition{0, 2};
+}
+
+void TextBoxTest::undoRedo()
+{
+    QFETCH(QString, before);
+    QFETCH(TextPosition, caret);
+    QFETCH(QString, script);
+    QFETCH(QString, after);
+    QFETCH(TextPosition, caretAfter);
+
+    Shown shown;
+    shown.box.setText(before);
+    shown.box.setCursorPosition(caret);
+    play(&shown.box, script);
+    QCOMPARE(shown.box.Text(), after);
+    QCOMPARE(shown.box.cursorPosition(), caretAfter);
+}
+
+void TextBoxTest::textChangedOnEveryChange_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<int>("changes");
+
+    QTest::newRow("each key typed") << QStringLiteral("abc") << 3;
+    QTest::newRow("moving and selecting") << QStringLiteral("{Left}{S-Home}{C-End}{C-A}") << 0;
+    QTest::newRow("Backspace, Delete, Return") << QStringLiteral("{Backspace}{Home}{Delete}{Return}") << 3;
+    QTest::newRow("undo and redo") << QStringLiteral("x{C-Z}{C-Y}") << 3;
+    QTest::newRow("nothing to undo or delete") << QStringLiteral("{C-Z}{C-End}{Delete}") << 0;
+    QTest::newRow("copy") << QStringLiteral("{C-A}{C-C}") << 0;
+}
+
+void TextBoxTest::textChangedOnEveryChange()
+{
+    QFETCH(QString, script);
+    QFETCH(int, changes);
+
+    Shown shown;
+    QSignalSpy spy(&shown.box, &forms::TextBox::textChanged);
+    shown.box.setText(QStringLiteral("甲乙\r\n丙"));
+    QCOMPARE(spy.count(), 1);
+    shown.box.setCursorPosition({0, 1});
+    play(&shown.box, script);
+    QCOMPARE(spy.count(), 1 + changes);
+}
+
+void TextBoxTest::pasteNormalisesLineBreaks_data()
+{
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("after");
+    QTest::addColumn<TextPosition>("caretAfter");
+
+    // Pasted over "中间" in "左中间右", with "上" on the line before.
+    QTest::newRow("LF") << QStringLiteral("甲\n乙\n") << QStringLiteral("上\r\n左甲\r\n乙\r\n右")
+                        << TextPosition{3, 0};
+    QTest::newRow("CR LF") << QStringLiteral("甲\r\n乙") << QStringLiteral("上\r\n左甲\r\n乙右")
+                           << TextPosition{2, 1};
+    QTest::newRow("CR") << QStringLiteral("甲\r乙") << QStringLiteral("上\r\n左甲\r\n乙右")
+                        << TextPosition{2, 1};
+    QTest::newRow("mixed, with CR CR LF") << QStringLiteral("1\r\r\n2\n3\r")
+                                          << QStringLiteral("上\r\n左1\r\n\r\n2\r\n3\r\n右") << TextPosition{5, 0};
+    QTest::newRow("no break") << QStringLiteral("\t王 五\u00A0") << QStringLiteral("上\r\n左\t王 五\u00A0右")
+                              << TextPosition{1, 6};
+}
+
+void TextBoxTest::pasteNormalisesLineBreaks()
+{
+    QFETCH(QString, clipboard);
+    QFETCH(QString, after);
+    QFETCH(TextPosition, caretAfter);
+
+    if (!clipboardHolds(clipboard))
+        QSKIP("this platform's clipboard does not hold text");
+    Shown shown;
+    const QString before = QStringLiteral("上\r\n左中间右");
+    shown.box.setText(before);
+    shown.box.setCursorPosition({1, 1});
+    shown.box.setCursorPosition({1, 3}, true);
+    play(&shown.box, u"{C-V}");
+    QCOMPARE(shown.box.Text(), after);
+    QCOMPARE(shown.box.cursorPosition(), caretAfter);
+
+    play(&shown.box, u"{C-Z}");
+    QCOMPARE(shown.box.Text(), before);
+    QCOMPARE(shown.box.selectedText(), QStringLiteral("中间"));
+}
+
+void TextBoxTest::copyAndCut_data()
+{
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("select all and cut") << QStringLiteral("{C-A}{C-X}") << QStringLiteral("甲乙\n\n丙")
+                                        << QString();
+    QTest::newRow("select all and copy") << QStringLiteral("{C-A}{C-C}") << QStringLiteral("甲乙\n\n丙")
+                                         << QStringLiteral("甲乙\r\n\r\n丙");
+    QTest::newRow("cut across a line break") << QStringLiteral("{S-Down}{C-X}") << QStringLiteral("乙\n")
+                                             << QStringLiteral("甲\r\n丙");
+    QTest::newRow("Shift+Delete cuts") << QStringLiteral("{S-End}{S-Delete}") << QStringLiteral("乙")
+                                       << QStringLiteral("甲\r\n\r\n丙");
+    QTest::newRow("without a selection, nothing") << QStringLiteral("{C-X}{C-C}") << QStringLiteral("before")
+                                                  << QStringLiteral("甲乙\r\n\r\n丙");
+}
+
+void TextBoxTest::copyAndCut()
+{
+    QFETCH(QString, script);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, after);
+
+    if (!clipboardHolds(QStringLiteral("before")))
+        QSKIP("this platform's clipboard does not hold text");
+    Shown shown;
+    shown.box.setText(QStringLiteral("甲乙\r\n\r\n丙"));
+    shown.box.setCursorPosition({0, 1});
+    play(&shown.box, script);
+    QCOMPARE(QApplication::clipboard()->text(), clipboard);
+    QCOMPARE(shown.box.Text(), after);
+    QCOMPARE(shown.box.IsEmpty(), after.isEmpty());
+}
+
+void TextBoxTest::caretKeptInView_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("script");
+    QTest::addColumn<bool>("atBottom");
+    QTest::addColumn<bool>("scrolledRight");
+
+    const QString many = manyLines(20000);
+    QTest::newRow("Ctrl+End") << many << QStringLiteral("{C-End}") << true << false;
+    QTest::newRow("Ctrl+End then Ctrl+Home") << many << QStringLiteral("{C-End}{C-Home}") << false << false;
+    QTest::newRow("Page Down") << many << QStringLiteral("{PageDown}{PageDown}") << false << false;
+    QTest::newRow("Page Down and back up") << many << QStringLiteral("{PageDown}{PageDown}{PageUp}{PageUp}")
+                                           << false << false;
+    QTest::newRow("typing lines") << QString() << QStringLiteral("a{Return}").repeated(12) << true << false;
+    QTest::newRow("End of a long line") << QString(600, u'名') << QStringLiteral("{End}") << false << true;
+    QTest::newRow("End of a line too long to lay out whole")
+        << QString(50000, u'名') + QStringLiteral("\r\nx") << QStringLiteral("{End}") << false << true;
+    QTest::newRow("back to the start of a long line")
+        << QString(50000, u'名') << QStringLiteral("{End}{Home}") << false << false;
+    QTest::newRow("Ctrl+End below a long line")
+        << QString(50000, u'名') + QStringLiteral("\r\nx") << QStringLiteral("{End}{C-End}") << true << false;
+}
+
+void TextBoxTest::caretKeptInView()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, script);
+    QFETCH(bool, atBottom);
+    QFETCH(bool, scrolledRight);
+
+    Shown shown;
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    shown.box.setText(text);
+    play(&shown.box, script);
+    const QScrollBar *const vertical = shown.box.verticalScrollBar();
+    const QScrollBar *const horizontal = shown.box.horizontalScrollBar();
+    if (atBottom)
+        QCOMPARE(vertical->value(), vertical->maximum());
+    else
+        QVERIFY(vertical->value() < vertical->maximum() || vertical->maximum() == 0);
+    QCOMPARE(horizontal->value() > 0, scrolledRight);
+    const QRect caret = shown.box.cursorRect();
+    QVERIFY2(shown.box.viewport()->rect().contains(caret),
+             qPrintable(QStringLiteral("caret at %1,%2").arg(caret.x()).arg(caret.y())));
+}
+
+void TextBoxTest::mouseClickAndDrag()
+{
+    Shown shown;
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    forms::TextBox &box = shown.box;
+    box.setText(QStringLiteral("张三\r\n李四五\r\n王"));
+    box.setCursorPosition({1, 1});
+    const QPoint second = box.cursorRect().center();
+    box.setCursorPosition({2, 1});
+    const QPoint third = box.cursorRect().center();
+    box.setCursorPosition({0, 0});
+    const QPoint first = box.cursorRect().center();
+
+    QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, second);
+    QCOMPARE(box.cursorPosition(), (TextPosition{1, 1}));
+    QVERIFY(!box.hasSelection());
+
+    // Below the last line and right of its end: the end of the text.
+    QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, box.viewport()->rect().bottomRight() - QPoint(2, 2));
+    QCOMPARE(box.cursorPosition(), (TextPosition{2, 1}));
+
+    QTest::mousePress(box.viewport(), Qt::LeftButton, {}, second);
+    QTest::mouseMove(box.viewport(), third);
+    QTest::mouseRelease(box.viewport(), Qt::LeftButton, {}, third);
+    QCOMPARE(box.anchorPosition(), (TextPosition{1, 1}));
+    QCOMPARE(box.cursorPosition(), (TextPosition{2, 1}));
+    QCOMPARE(box.selectedText(), QStringLiteral("四五\r\n王"));
+
+    // Shift extends the selection from where it began.
+    QTest::mouseClick(box.viewport(), Qt::LeftButton, Qt::ShiftModifier, first);
+    QCOMPARE(box.anchorPosition(), (TextPosition{1, 1}));
+    QCOMPARE(box.selectedText(), QStringLiteral("张三\r\n李"));
+}
+
+void TextBoxTest::dragBelowTheTextScrolls()
+{
+    Shown shown;
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    forms::TextBox &box = shown.box;
+    box.setText(manyLines(200));
+    QWidget *const viewport = box.viewport();
+    const QPoint below(10, viewport->height() + 20);
+
+    QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(10, 10));
+    QTest::mouseMove(viewport, below);
+    const int reached = box.verticalScrollBar()->value();
+    // Held still below the text, the selection keeps growing downwards.
+    QTRY_VERIFY(box.verticalScrollBar()->value() > reached + 2);
+    QTest::mouseRelease(viewport, Qt::LeftButton, {}, below);
+    const int stopped = box.verticalScrollBar()->value();
+    QCOMPARE(box.anchorPosition(), (TextPosition{0, 0}));
+    QVERIFY(box.cursorPosition().line > reached);
+    QTest::qWait(200);
+    QCOMPARE(box.verticalScrollBar()->value(), stopped);
+}
+
+void TextBoxTest::doubleClickSelectsARun_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("selected");
+
+    QTest::newRow("a name among names") << QStringLiteral("张三 李四五 王") << 4 << QStringLiteral("李四五");
+    QTest::newRow("a phone number") << QStringLiteral("13800000000") << 5 << QStringLiteral("13800000000");
+    QTest::newRow("at a tab") << QStringLiteral("甲\t乙丙") << 3 << QStringLiteral("乙丙");
+}
+
+void TextBoxTest::doubleClickSelectsARun()
+{
+    QFETCH(QString, line);
+    QFETCH(int, column);
+    QFETCH(QString, selected);
+
+    Shown shown;
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    forms::TextBox &box = shown.box;
+    box.setText(QStringLiteral("上\r\n") + line);
+    box.setCursorPosition({1, column});
+    const QRect at = box.cursorRect();
+    // Just right of the column's left edge, inside its character.
+    QTest::mouseDClick(box.viewport(), Qt::LeftButton, {}, QPoint(at.x() + 2, at.center().y()));
+    QCOMPARE(box.selectedText(), selected);
+}
+
+void TextBoxTest::tabMovesFocus()
+{
+    QWidget window;
+    auto *const layout = new QVBoxLayout(&window);
+    auto *const box = new forms::TextBox(&window, QStringLiteral("T"), {0, 0, 1500, 1500});
+    auto *const next = new QLineEdit(&window);
+    layout->addWidget(box);
+    layout->addWidget(next);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    box->setFocus();
+    QVERIFY(box->hasFocus());
+
+    box->setText(QStringLiteral("甲"));
+    QTest::keyClick(box, Qt::Key_Tab);
+    QVERIFY(next->hasFocus());
+    QCOMPARE(box->Text(), QStringLiteral("甲"));
+    QTest::keyClick(next, Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(box->hasFocus());
+}
+
+void TextBoxTest::largerFontMakesTallerLines()
+{
+    Shown shown;
+    forms::TextBox &box = shown.box;
+    box.setText(manyLines(100));
+    const int height = box.cursorRect().height();
+    const int page = box.verticalScrollBar()->pageStep();
+    QFont larger = box.font();
+    larger.setPointSizeF(larger.pointSizeF() * 3);
+    box.setFont(larger);
+    QVERIFY(box.cursorRect().height() > 2 * height);
+    QVERIFY(box.verticalScrollBar()->pageStep() < page);
+    QVERIFY(box.verticalScrollBar()->maximum() > 100 - page);
+}
+
+void TextBoxTest::paintsWithThePalette()
+{
+    Shown shown;
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    forms::TextBox &box = shown.box;
+    QPalette colours = box.palette();
+    colours.setColor(QPalette::Base, Qt::white);
+    colours.setColor(QPalette::Text, Qt::blue);
+    colours.setColor(QPalette::Highlight, Qt::red);
+    colours.setColor(QPalette::HighlightedText, Qt::green);
+    box.setPalette(colours);
+    box.setText(QStringLiteral("甲乙丙\r\n丁"));
+
+    const auto count = [&box](QRgb wanted) {
+        const QImage image = box.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int found = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                found += image.pixel(x, y) == wanted;
+        return found;
+    };
+    QVERIFY(count(qRgb(0, 0, 255)) > 0);
+    QCOMPARE(count(qRgb(255, 0, 0)), 0);
+
+    box.selectAll();
+    QVERIFY(count(qRgb(255, 0, 0)) > 0);
+    QVERIFY(count(qRgb(0, 255, 0)) > 0);
+}
+
+void TextBoxTest::contextMenuTexts_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("undo") << QStringLiteral("edit-undo") << QStringLiteral("撤消(&U)");
+    QTest::newRow("redo") << QStringLiteral("edit-redo") << QStringLiteral("重做(&R)");
+    QTest::newRow("cut") << QStringLiteral("edit-cut") << QStringLiteral("剪切(&T)");
+    QTest::newRow("copy") << QStringLiteral("edit-copy") << QStringLiteral("复制(&C)");
+    QTest::newRow("paste") << QStringLiteral("edit-paste") << QStringLiteral("粘贴(&P)");
+    QTest::newRow("delete") << QStringLiteral("edit-delete") << QStringLiteral("删除");
+    QTest::newRow("select all") << QStringLiteral("select-all") << QStringLiteral("全选");
+}
+
+void TextBoxTest::contextMenuTexts()
+{
+    QFETCH(QString, action);
+    QFETCH(QString, text);
+
+    if (!m_translated)
+        QSKIP("Qt's Chinese translations are not installed");
+    QWidget window;
+    forms::TextBox box(&window, QStringLiteral("T"), {0, 0, 1500, 1500});
+    const QMenu *const menu = box.createContextMenu(&window);
+    const QAction *const found = menu->findChild<QAction *>(action);
+    QVERIFY(found);
+    QCOMPARE(found->text().section(u'\t', 0, 0), text);
+}
+
+void TextBoxTest::contextMenuActions()
+{
+    Shown shown;
+    forms::TextBox &box = shown.box;
+    const auto enabled = [&box] {
+        QStringList names;
+        QWidget owner;
+        const QMenu *const menu = box.createContextMenu(&owner);
+        for (const QAction *action : menu->actions()) {
+            if (!action->isSeparator() && action->isEnabled())
+                names << action->objectName();
+        }
+        return names;
+    };
+    const auto trigger = [&box](const char *name) {
+        QWidget owner;
+        const QMenu *const menu = box.createContextMenu(&owner);
+        menu->findChild<QAction *>(QString::fromLatin1(name))->trigger();
+    };
+    const bool clipboard = clipboardHolds(QStringLiteral("贴"));
+
+    QCOMPARE(enabled(), clipboard ? QStringList{"edit-paste"} : QStringList{});
+    box.setText(QStringLiteral("甲\r\n乙"));
+    QCOMPARE(enabled(), clipboard ? (QStringList{"edit-paste", "select-all"}) : QStringList{"select-all"});
+
+    trigger("select-all");
+    QCOMPARE(box.selectedText(), QStringLiteral("甲\r\n乙"));
+    QVERIFY(enabled().contains(QStringLiteral("edit-cut")));
+    QVERIFY(enabled().contains(QStringLiteral("edit-copy")));
+    trigger("edit-delete");
+    QVERIFY(box.IsEmpty());
+    QCOMPARE(enabled().first(), QStringLiteral("edit-undo"));
+    trigger("edit-undo");
+    QCOMPARE(box.Text(), QStringLiteral("甲\r\n乙"));
+    trigger("edit-redo");
+    QVERIFY(box.IsEmpty());
+    if (clipboard) {
+        trigger("edit-paste");
+        QCOMPARE(box.Text(), QStringLiteral("贴"));
+    }
+}
+
+void TextBoxTest::inputMethodCommit_data()
+{
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<TextPosition>("anchor");
+    QTest::addColumn<TextPosition>("caret");
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<int>("replaceFrom");
+    QTest::addColumn<int>("replaceLength");
+    QTest::addColumn<QString>("after");
+
+    QTest::newRow("at the caret") << QStringLiteral("甲\r\n乙") << TextPosition{1, 0} << TextPosition{1, 0}
+                                  << QStringLiteral("张三") << 0 << 0 << QStringLiteral("甲\r\n张三乙");
+    QTest::newRow("over the selection") << QStringLiteral("甲\r\n乙丙") << TextPosition{0, 1}
+                                        << TextPosition{1, 1} << QStringLiteral("李四") << 0 << 0
+                                        << QStringLiteral("甲李四丙");
+    QTest::newRow("replacing the letters before the caret")
+        << QStringLiteral("wang") << TextPosition{0, 4} << TextPosition{0, 4} << QStringLiteral("王") << -4 << 4
+        << QStringLiteral("王");
+}
+
+void TextBoxTest::inputMethodCommit()
+{
+    QFETCH(QString, before);
+    QFETCH(TextPosition, anchor);
+    QFETCH(TextPosition, caret);
+    QFETCH(QString, commit);
+    QFETCH(int, replaceFrom);
+    QFETCH(int, replaceLength);
+    QFETCH(QString, after);
+
+    Shown shown;
+    forms::TextBox &box = shown.box;
+    QVERIFY(box.testAttribute(Qt::WA_InputMethodEnabled));
+    box.setText(before);
+    box.setCursorPosition(anchor);
+    box.setCursorPosition(caret, true);
+    QSignalSpy changes(&box, &forms::TextBox::textChanged);
+    QInputMethodEvent event;
+    event.setCommitString(commit, replaceFrom, replaceLength);
+    QApplication::sendEvent(&box, &event);
+    QCOMPARE(box.Text(), after);
+    QCOMPARE(changes.count(), 1);
+    QVERIFY(!box.hasSelection());
+
+    play(&box, u"{C-Z}");
+    QCOMPARE(box.Text(), before);
+}
+
+void TextBoxTest::inputMethodPreeditIsNotText()
+{
+    Shown shown;
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    forms::TextBox &box = shown.box;
+    box.setText(QStringLiteral("甲乙"));
+    box.setCursorPosition({0, 1});
+    const int caretX = box.cursorRect().x();
+
+    const QList<QInputMethodEvent::Attribute> cursorAtEnd{{QInputMethodEvent::Cursor, 4, 1}};
+    QInputMethodEvent composing(QStringLiteral("zhang"), cursorAtEnd);
+    QApplication::sendEvent(&box, &composing);
+    QCOMPARE(box.Text(), QStringLiteral("甲乙"));
+    QCOMPARE(box.cursorPosition(), (TextPosition{0, 1}));
+    // The caret is shown inside what is being composed.
+    QVERIFY(box.cursorRect().x() > caretX);
+
+    QInputMethodEvent done;
+    done.setCommitString(QStringLiteral("张"));
+    QApplication::sendEvent(&box, &done);
+    QCOMPARE(box.Text(), QStringLiteral("甲张乙"));
+    QCOMPARE(box.cursorPosition(), (TextPosition{0, 2}));
+}
+
+void TextBoxTest::inputMethodQueries()
+{
+    Shown shown;
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    forms::TextBox &box = shown.box;
+    box.setText(QStringLiteral("甲\r\n乙丙丁"));
+    box.setCursorPosition({1, 1});
+    box.setCursorPosition({1, 3}, true);
+
+    QCOMPARE(box.inputMethodQuery(Qt::ImEnabled).toBool(), true);
+    QCOMPARE(box.inputMethodQuery(Qt::ImSurroundingText).toString(), QStringLiteral("乙丙丁"));
+    QCOMPARE(box.inputMethodQuery(Qt::ImCursorPosition).toInt(), 3);
+    QCOMPARE(box.inputMethodQuery(Qt::ImAnchorPosition).toInt(), 1);
+    QCOMPARE(box.inputMethodQuery(Qt::ImCurrentSelection).toString(), QStringLiteral("丙丁"));
+    const QRect rectangle = box.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    QCOMPARE(rectangle, box.cursorRect().translated(box.viewport()->pos()));
+    QVERIFY(box.rect().contains(rectangle));
+}
+
+QTEST_MAIN(TextBoxTest)
+#include "text_box_test.moc"
