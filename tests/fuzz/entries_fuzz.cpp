@@ -1,0 +1,67 @@
+// libFuzzer target: SplitEntries, EntryCount and FilterDuplicates against
+// the reference rules on arbitrary UTF-16 input.
+
+#include "entries/duplicate_filter.h"
+#include "entries/entry_list.h"
+#include "tests/support/reference_rules.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// The first byte picks how the rest becomes code units: raw UTF-16 pairs,
+// or one unit per byte from a small alphabet where separators, lone CR and
+// LF and repeats are common, which is where the filter's cases meet.
+std::u16string Decode(const std::uint8_t *data, std::size_t size)
+{
+    std::u16string text;
+    if (size == 0)
+        return text;
+    if (data[0] & 1) {
+        for (std::size_t i = 1; i + 1 < size; i += 2)
+            text.push_back(static_cast<char16_t>(data[i] | (data[i + 1] << 8)));
+    } else {
+        static constexpr char16_t kAlphabet[] = {u'\r', u'\n', u'\r', u'\n', u' ', u'a', u'b', u'a',
+                                                 u'\u4E2D', u'\0', u'\xD800', u'\xDC00', u'\t', u'A', u'b', u'c'};
+        for (std::size_t i = 1; i < size; ++i)
+            text.push_back(kAlphabet[data[i] % std::size(kAlphabet)]);
+    }
+    return text;
+}
+
+void Check(bool condition, const char *what)
+{
+    if (!condition) {
+        std::fprintf(stderr, "mismatch: %s\n", what);
+        std::abort();
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const std::u16string text = Decode(data, size);
+
+    const auto entries = entries::SplitEntries(text);
+    const auto expected = reference::Split(text);
+    Check(entries == expected, "SplitEntries");
+    Check(entries::EntryCount(text) == static_cast<std::int32_t>(expected.size()), "EntryCount");
+
+    // Joining gives the text back, but for the one list that cannot survive:
+    // a single empty entry.
+    std::u16string joined;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (i > 0)
+            joined += u"\r\n";
+        joined += entries[i];
+    }
+    Check(joined == text, "joined entries");
+
+    const std::u16string filtered = entries::FilterDuplicates(text);
+    Check(filtered == reference::Filter(text), "FilterDuplicates");
+    return 0;
+}
