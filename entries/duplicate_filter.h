@@ -14,6 +14,10 @@ namespace entries {
 // found in the result of that moment, joined by CR LF. An empty entry is
 // found in any non-empty result and in no empty one. The empty source gives
 // the empty text.
+//
+// Time and memory grow linearly with the length of the source: under 64
+// bytes per source unit at the worst. Throws std::length_error for a source
+// beyond about 2^30 units.
 [[nodiscard]] std::u16string FilterDuplicates(std::u16string_view source);
 
 } // namespace entries
