@@ -4,7 +4,7 @@
 #
 #   bench/awk_compare.sh [BENCH_BINARY] [ENTRIES...]
 #
-# BENCH_BINARY defaults to build-entries/bench/zd_entries_bench; ENTRIES
+# BENCH_BINARY defaults to build/bench/zd_entries_bench; ENTRIES
 # to 100000 1000000. Each time is the best of three runs.
 #
 # The two do different things: awk drops repeated whole lines, the filter
@@ -14,7 +14,7 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-bench=${1:-$here/../build-entries/bench/zd_entries_bench}
+bench=${1:-$here/../build/bench/zd_entries_bench}
 shift || true
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(100000 1000000)
