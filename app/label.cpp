@@ -1,5 +1,7 @@
 #include "label.h"
 
+#include "strings.h"
+
 #include <QMouseEvent>
 
 namespace forms {
@@ -16,7 +18,8 @@ Label::Label(QWidget *parent, const QString &name, const QString &caption, const
 
 void Label::setCaption(const QString &caption)
 {
-    setText(caption);
+    m_caption = caption;
+    setText(DisplayPrefix(caption, kDisplayLimit));
     fitCaption();
 }
 

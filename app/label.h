@@ -20,7 +20,8 @@ public:
     Label(QWidget *parent, const QString &name, const QString &caption, const TwipsRect &rect,
           AutoSize autoSize);
 
-    [[nodiscard]] QString Caption() const { return text(); }
+    // Exactly as set; the label shows no more than its first few thousand units.
+    [[nodiscard]] QString Caption() const { return m_caption; }
     void setCaption(const QString &caption);
 
 signals:
@@ -34,6 +35,7 @@ private:
     void fitCaption();
 
     AutoSize m_autoSize;
+    QString m_caption;
 };
 
 } // namespace forms

@@ -1,8 +1,29 @@
 #include "list_box.h"
 
 #include "runtime_error.h"
+#include "strings.h"
+
+#include <QStyledItemDelegate>
 
 namespace forms {
+
+namespace {
+
+// Paints a line's first few thousand units only; the list keeps it whole.
+class PrefixDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = DisplayPrefix(option->text, kDisplayLimit);
+    }
+};
+
+} // namespace
 
 ListBox::ListBox(QWidget *parent, const QString &name, const TwipsRect &rect)
     : QListWidget(parent), Extent(*this, rect)
@@ -10,6 +31,7 @@ ListBox::ListBox(QWidget *parent, const QString &name, const TwipsRect &rect)
     setObjectName(name);
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    setItemDelegate(new PrefixDelegate(this));
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(this, &QListWidget::currentRowChanged, this, &ListBox::onRowChanged);
     // A click on the line already selected is a click as well; a click that

@@ -20,4 +20,20 @@ namespace forms {
     return QString(reinterpret_cast<const QChar *>(text.data()), static_cast<qsizetype>(text.size()));
 }
 
+// At most `limit` code units from the start of `text`, never ending between
+// the two halves of a surrogate pair. Widgets lay out and paint what they
+// show in full, so a line of a million units would freeze them; what is
+// stored stays exact.
+[[nodiscard]] inline QString DisplayPrefix(const QString &text, qsizetype limit)
+{
+    if (text.size() <= limit)
+        return text;
+    if (limit > 0 && text.at(limit - 1).isHighSurrogate() && text.at(limit).isLowSurrogate())
+        --limit;
+    return text.left(limit);
+}
+
+// Enough for any name the widest window can show.
+inline constexpr qsizetype kDisplayLimit = 4096;
+
 } // namespace forms
