@@ -1,0 +1,1058 @@
+// A seeded random walk of user actions across the three windows, with the
+// program's rules checked after every action against a model kept here.
+//
+//   ZD_WALK_SEED=N     walks that seed only (decimal or 0x hex)
+//   ZD_WALK_ACTIONS=N  actions per seed
+//
+// A failure prints the seed and the actions that led to it.
+
+#include "app/check_box.h"
+#include "app/command_button.h"
+#include "app/image.h"
+#include "app/instances.h"
+#include "app/label.h"
+#include "app/list_box.h"
+#include "app/message_box.h"
+#include "app/single_line_text_box.h"
+#include "app/strings.h"
+#include "app/text_box.h"
+#include "app/url_opener.h"
+#include "tests/support/reference_rules.h"
+#include "windows/form1.h"
+#include "windows/form2.h"
+#include "windows/form3.h"
+
+#include <QClipboard>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <deque>
+#include <random>
+#include <vector>
+
+namespace {
+
+const QString kNoContent = QStringLiteral("没内容");
+const QString kAllDrawn = QStringLiteral("已经随机完所有数据");
+const QString kNotice = QStringLiteral("提示");
+const QString kUnknown = QStringLiteral("？？？？？？？");
+const QString kFirstInformation = QStringLiteral("信息：");
+const QUrl kAuthorSite{QStringLiteral("https://velmora.example/")};
+const QUrl kCommunitySite{QStringLiteral("https://zevrin.example/")};
+
+const forms::MessageBoxCall kNoContentBox{kNoContent, forms::MsgBoxStyle::Exclamation, kNotice};
+const forms::MessageBoxCall kAllDrawnBox{kAllDrawn, forms::MsgBoxStyle::OkOnly, kNotice};
+
+constexpr std::uint64_t kSeeds[] = {1, 0x5eed2026, 977};
+constexpr int kDefaultActions = 15000;
+constexpr std::size_t kActionsShownOnFailure = 300;
+constexpr int kPaintEvery = 25;
+
+// A text box's lines as the user sees them: CR LF, a lone CR and a lone LF
+// each end a line.
+QStringList boxLines(const QString &text)
+{
+    QStringList lines{QString()};
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            lines.append(QString());
+        } else {
+            lines.last().append(c);
+        }
+    }
+    return lines;
+}
+
+QString joined(const QStringList &lines)
+{
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+bool isEmptyBox(const QStringList &lines)
+{
+    return lines.size() == 1 && lines.first().isEmpty();
+}
+
+QStringList entriesOf(const QString &text)
+{
+    QStringList list;
+    for (const std::u16string_view entry : reference::Split(forms::View(text)))
+        list << forms::ToQString(entry);
+    return list;
+}
+
+QString printable(const QString &text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (c == u'\r')
+            out += QStringLiteral("\\r");
+        else if (c == u'\n')
+            out += QStringLiteral("\\n");
+        else if (c.unicode() < 0x20)
+            out += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QChar(u'0'));
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString informationLine(qsizetype left, qsizetype right)
+{
+    return QStringLiteral("信息：左边%1行数据； 右边%2行数据；").arg(left).arg(right);
+}
+
+template <class Control>
+Control &control(const QWidget &window, const char *name)
+{
+    auto *const found = window.findChild<Control *>(QString::fromLatin1(name));
+    if (!found)
+        qFatal("no control %s", name);
+    return *found;
+}
+
+// Clicks at a disabled button are delivered too: a disabled control must ignore them.
+void click(const QWidget &window, const char *name)
+{
+    QTest::mouseClick(&control<QWidget>(window, name), Qt::LeftButton);
+}
+
+void clickCorner(const QWidget &window, const char *name)
+{
+    QTest::mouseClick(&control<QWidget>(window, name), Qt::LeftButton, {}, QPoint(2, 2));
+}
+
+quint64 envNumber(const char *name, quint64 fallback)
+{
+    const QByteArray value = qgetenv(name);
+    if (value.isEmpty())
+        return fallback;
+    bool ok = false;
+    const quint64 number = value.toULongLong(&ok, 0);
+    if (!ok)
+        qFatal("%s is not a number: %s", name, value.constData());
+    return number;
+}
+
+// The names the walk types and pastes: Han and Latin, some contained in
+// others, since the filter drops an entry found anywhere in what it kept.
+const QStringList kNames{
+    QStringLiteral("张三"),  QStringLiteral("张三丰"), QStringLiteral("李四"),   QStringLiteral("王五"),
+    QStringLiteral("赵六"),  QStringLiteral("三丰"),   QStringLiteral("欧阳娜"), QStringLiteral("Anna"),
+    QStringLiteral("Ann"),   QStringLiteral("anna"),   QStringLiteral("Bo Li"),  QStringLiteral("Li"),
+    QStringLiteral(" 甲 "),  QStringLiteral("乙"),     QStringLiteral("甲乙"),   QStringLiteral("１２３"),
+    QStringLiteral("12"),    QStringLiteral("x"),      QStringLiteral("王😀"),   QStringLiteral("😀"),
+};
+
+// The walk's names hold no combining marks, so each character is a code
+// point and a surrogate pair is the only thing longer than one unit.
+bool pairAt(const QString &line, qsizetype column)
+{
+    return column + 1 < line.size() && line[column].isHighSurrogate() && line[column + 1].isLowSurrogate();
+}
+
+struct DrawModel
+{
+    bool open = false;
+    bool rolling = false;
+    bool startEnabled = true;
+    bool stopEnabled = false;
+    bool noRepetition = false;
+    bool minimized = false;
+    bool longSession = false; // the walk's choice, not the window's state
+    QStringList candidates; // of the last load
+    QStringList notDrawn;   // no repetition: the candidates of the load still in play
+    QStringList results;
+    QString display = kUnknown;
+    QString selectedLine; // the draw window's Text1
+};
+
+class Walk
+{
+public:
+    Walk(std::uint64_t seed, forms::UrlInterception &urls) : m_seed(seed), m_rng(seed), m_urls(urls) {}
+
+    // Runs `actions` actions; stops at the first broken rule.
+    void run(int actions);
+
+private:
+    struct Action
+    {
+        int weight;
+        void (Walk::*run)();
+    };
+
+    // The walk's own numbers.
+    std::uint64_t below(std::uint64_t n) { return m_rng() % n; }
+    bool chance(int percent) { return below(100) < std::uint64_t(percent); }
+    const QString &anyName() { return kNames[qsizetype(below(std::uint64_t(kNames.size())))]; }
+    QString randomList(int maxEntries);
+    QString randomBreak();
+
+    void log(const QString &what) { m_log.push_back(QStringLiteral("#%1 %2").arg(m_step).arg(what)); }
+    void failed();
+
+    Form1 &main();
+    void mainOpened();
+    forms::TextBox &editedBox(QStringList *&model, QString &name);
+    void placeCaret(forms::TextBox &box, const QStringList &lines, forms::TextPosition &from,
+                    forms::TextPosition &to, QString &where);
+    forms::TextPosition randomPosition(const QStringList &lines);
+    static void replaceRange(QStringList &lines, forms::TextPosition from, forms::TextPosition to,
+                             const QString &text);
+    static void removeBefore(QStringList &lines, forms::TextPosition at);
+    static void removeAfter(QStringList &lines, forms::TextPosition at);
+
+    // Actions.
+    void typeName();
+    void pressEnter();
+    void pressBackspace();
+    void pressDelete();
+    void pasteList();
+    void selectAllAndDelete();
+    void replaceAllByPaste();
+    void filter();
+    void drawCommand();
+    void aboutLabel();
+    void resizeMain();
+    void closeMain();
+    void start();
+    void ticks();
+    void stop();
+    void clear();
+    void toggleOption();
+    void clickResultLine();
+    void back();
+    void closeDraw();
+    void minimiseOrRestoreDraw();
+    void aboutLink();
+    void aboutPicture();
+    void closeAbout();
+
+    form2 *draw(const char *what);
+    void reload();
+    void tickOnce(form2 &window);
+    void expectBox(const forms::MessageBoxCall &call)
+    {
+        m_expectedBoxes.push_back(call);
+        ++m_notices;
+    }
+
+    void paintOpenWindows();
+    void checkBoxesAndUrls();
+    void checkMain();
+    void checkDraw();
+    void checkAbout();
+
+    const std::uint64_t m_seed;
+    std::mt19937_64 m_rng;
+    // The all-drawn notice comes with the timer already stopped.
+    forms::Interception m_boxes{[](const forms::MessageBoxCall &call) {
+        if (call == kAllDrawnBox) {
+            const form2 *const window = instances::Loadedform2();
+            QVERIFY(window);
+            QVERIFY(!window->Timer1().isActive());
+        }
+    }};
+    forms::UrlInterception &m_urls;
+    std::deque<QString> m_log;
+    int m_step = 0;
+
+    bool m_mainOpen = false;
+    QString m_sample; // the main window's list when it opens
+    QStringList m_text1{QString()};
+    QStringList m_text2{QString()};
+    QString m_information = kFirstInformation;
+    DrawModel m_draw;
+    bool m_aboutOpen = false;
+
+    std::vector<forms::MessageBoxCall> m_expectedBoxes;
+    std::vector<QUrl> m_expectedUrls;
+    double m_lastR = 0;
+    int m_numbersTaken = 0;
+    // What the walk got to, reported at the end.
+    int m_commits = 0;
+    int m_notices = 0;
+    int m_loads = 0;
+    int m_filters = 0;
+    int m_restarts = 0;
+    int m_longestResultList = 0;
+    qsizetype m_mostLines = 0;
+};
+
+QString Walk::randomBreak()
+{
+    switch (below(4)) {
+    case 0:
+        return QStringLiteral("\n");
+    case 1:
+        return QStringLiteral("\r");
+    default:
+        return QStringLiteral("\r\n");
+    }
+}
+
+// Entries with repeats and blank lines, each break CR LF, CR or LF.
+QString Walk::randomList(int maxEntries)
+{
+    const int count = int(below(std::uint64_t(maxEntries))) + 1;
+    QString text;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            text += randomBreak();
+        if (!chance(10))
+            text += anyName();
+    }
+    if (chance(30))
+        text += randomBreak();
+    return text;
+}
+
+void Walk::failed()
+{
+    qWarning("random walk failed: seed %llu (ZD_WALK_SEED=%llu), action %d; the last %zu actions:",
+             static_cast<unsigned long long>(m_seed), static_cast<unsigned long long>(m_seed), m_step,
+             m_log.size());
+    for (const QString &line : m_log)
+        qWarning("  %s", qPrintable(line));
+}
+
+Form1 &Walk::main()
+{
+    if (!m_mainOpen) {
+        Form1 &window = instances::Form1();
+        window.Show();
+        mainOpened();
+    }
+    return instances::Form1();
+}
+
+void Walk::mainOpened()
+{
+    log(QStringLiteral("program starts: main window shown"));
+    m_mainOpen = true;
+    ++m_restarts;
+    const Form1 &window = *instances::LoadedForm1();
+    if (m_sample.isNull())
+        m_sample = window.Text1().Text();
+    m_text1 = boxLines(m_sample);
+    m_text2 = QStringList{QString()};
+    m_information = kFirstInformation;
+}
+
+forms::TextBox &Walk::editedBox(QStringList *&model, QString &name)
+{
+    Form1 &window = main();
+    if (chance(65)) {
+        model = &m_text1;
+        name = QStringLiteral("Text1");
+        return window.Text1();
+    }
+    model = &m_text2;
+    name = QStringLiteral("Text2");
+    return window.Text2();
+}
+
+forms::TextPosition Walk::randomPosition(const QStringList &lines)
+{
+    const auto line = qsizetype(below(std::uint64_t(lines.size())));
+    auto column = qsizetype(below(std::uint64_t(lines[line].size()) + 1));
+    // Never between the halves of a pair.
+    if (column > 0 && pairAt(lines[line], column - 1))
+        --column;
+    return {line, column};
+}
+
+// Puts the caret, and sometimes a selection, where the next edit acts: by
+// Ctrl+Home, Ctrl+End or a position set directly. `from`..`to` is what the
+// edit replaces.
+void Walk::placeCaret(forms::TextBox &box, const QStringList &lines, forms::TextPosition &from,
+                      forms::TextPosition &to, QString &where)
+{
+    const std::uint64_t how = below(10);
+    if (how == 0) {
+        QTest::keyClick(&box, Qt::Key_Home, Qt::ControlModifier);
+        from = to = {};
+        where = QStringLiteral("at the start");
+    } else if (how == 1) {
+        QTest::keyClick(&box, Qt::Key_End, Qt::ControlModifier);
+        from = to = {lines.size() - 1, lines.last().size()};
+        where = QStringLiteral("at the end");
+    } else {
+        const forms::TextPosition anchor = randomPosition(lines);
+        const forms::TextPosition caret = how < 4 ? randomPosition(lines) : anchor;
+        box.setCursorPosition(anchor);
+        box.setCursorPosition(caret, true);
+        from = std::min(anchor, caret);
+        to = std::max(anchor, caret);
+        where = QStringLiteral("at %1:%2").arg(caret.line).arg(caret.column);
+        if (anchor != caret)
+            where += QStringLiteral(" selected from %1:%2").arg(anchor.line).arg(anchor.column);
+    }
+}
+
+void Walk::replaceRange(QStringList &lines, forms::TextPosition from, forms::TextPosition to, const QString &text)
+{
+    const QString head = lines[from.line].left(from.column);
+    const QString tail = lines[to.line].mid(to.column);
+    QStringList inserted = boxLines(text);
+    inserted.first().prepend(head);
+    inserted.last().append(tail);
+    lines.remove(from.line, to.line - from.line + 1);
+    for (qsizetype i = 0; i < inserted.size(); ++i)
+        lines.insert(from.line + i, inserted[i]);
+}
+
+// Backspace with no selection: the character before the caret, or the
+// line break at the start of a line.
+void Walk::removeBefore(QStringList &lines, forms::TextPosition at)
+{
+    if (at.column > 0) {
+        const qsizetype units = at.column >= 2 && pairAt(lines[at.line], at.column - 2) ? 2 : 1;
+        lines[at.line].remove(at.column - units, units);
+    } else if (at.line > 0) {
+        lines[at.line - 1] += lines.takeAt(at.line);
+    }
+}
+
+void Walk::removeAfter(QStringList &lines, forms::TextPosition at)
+{
+    if (at.column < lines[at.line].size())
+        lines[at.line].remove(at.column, pairAt(lines[at.line], at.column) ? 2 : 1);
+    else if (at.line + 1 < lines.size())
+        lines[at.line] += lines.takeAt(at.line + 1);
+}
+
+void Walk::typeName()
+{
+    QStringList *model = nullptr;
+    QString name;
+    forms::TextBox &box = editedBox(model, name);
+    forms::TextPosition from, to;
+    QString where;
+    placeCaret(box, *model, from, to, where);
+    const QString typed = anyName();
+    log(QStringLiteral("%1: type '%2' %3").arg(name, typed, where));
+    // One key event per character; a pair comes as one, as from an emoji picker.
+    for (qsizetype i = 0; i < typed.size();) {
+        const qsizetype units = pairAt(typed, i) ? 2 : 1;
+        QTest::sendKeyEvent(QTest::Click, &box, Qt::Key_unknown, typed.mid(i, units), Qt::NoModifier);
+        i += units;
+    }
+    replaceRange(*model, from, to, typed);
+}
+
+void Walk::pressEnter()
+{
+    QStringList *model = nullptr;
+    QString name;
+    forms::TextBox &box = editedBox(model, name);
+    forms::TextPosition from, to;
+    QString where;
+    placeCaret(box, *model, from, to, where);
+    log(QStringLiteral("%1: Enter %2").arg(name, where));
+    QTest::keyClick(&box, chance(80) ? Qt::Key_Return : Qt::Key_Enter);
+    replaceRange(*model, from, to, QStringLiteral("\n"));
+}
+
+void Walk::pressBackspace()
+{
+    QStringList *model = nullptr;
+    QString name;
+    forms::TextBox &box = editedBox(model, name);
+    forms::TextPosition from, to;
+    QString where;
+    placeCaret(box, *model, from, to, where);
+    log(QStringLiteral("%1: Backspace %2").arg(name, where));
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    if (from != to)
+        replaceRange(*model, from, to, {});
+    else
+        removeBefore(*model, from);
+}
+
+void Walk::pressDelete()
+{
+    QStringList *model = nullptr;
+    QString name;
+    forms::TextBox &box = editedBox(model, name);
+    forms::TextPosition from, to;
+    QString where;
+    placeCaret(box, *model, from, to, where);
+    log(QStringLiteral("%1: Delete %2").arg(name, where));
+    QTest::keyClick(&box, Qt::Key_Delete);
+    if (from != to)
+        replaceRange(*model, from, to, {});
+    else
+        removeAfter(*model, from);
+}
+
+void Walk::pasteList()
+{
+    QStringList *model = nullptr;
+    QString name;
+    forms::TextBox &box = editedBox(model, name);
+    forms::TextPosition from, to;
+    QString where;
+    placeCaret(box, *model, from, to, where);
+    const QString pasted = chance(5) ? randomBreak() : randomList(8);
+    log(QStringLiteral("%1: paste '%2' %3").arg(name, printable(pasted), where));
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    replaceRange(*model, from, to, pasted);
+}
+
+void Walk::selectAllAndDelete()
+{
+    QStringList *model = nullptr;
+    QString name;
+    forms::TextBox &box = editedBox(model, name);
+    log(QStringLiteral("%1: Ctrl+A, Delete").arg(name));
+    QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&box, Qt::Key_Delete);
+    *model = QStringList{QString()};
+}
+
+// A new list: sometimes long enough to span several of the box's blocks.
+void Walk::replaceAllByPaste()
+{
+    QStringList *model = nullptr;
+    QString name;
+    forms::TextBox &box = editedBox(model, name);
+    const QString pasted = chance(3) ? randomList(1500) : randomList(30);
+    log(QStringLiteral("%1: Ctrl+A, paste '%2'").arg(name, printable(pasted.left(200))));
+    QGuiApplication::clipboard()->setText(pasted);
+    QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+    *model = boxLines(pasted);
+}
+
+void Walk::filter()
+{
+    Form1 &window = main();
+    log(QStringLiteral("main: filter"));
+    click(window, "Command1");
+    ++m_filters;
+    const QString source = joined(m_text1);
+    const std::u16string kept = reference::Filter(forms::View(source));
+    m_text2 = boxLines(forms::ToQString(kept));
+    m_information = informationLine(qsizetype(reference::Split(forms::View(source)).size()),
+                                    qsizetype(reference::Split(kept).size()));
+    // What the box holds must be the filtered list exactly.
+    QCOMPARE(window.Text2().Text(), forms::ToQString(kept));
+}
+
+void Walk::drawCommand()
+{
+    Form1 &window = main();
+    log(QStringLiteral("main: draw command"));
+    click(window, "Command2");
+    if (isEmptyBox(m_text2)) {
+        expectBox(kNoContentBox);
+        return;
+    }
+    if (m_draw.open) {
+        m_draw.minimized = false;
+        return;
+    }
+    m_draw = DrawModel{};
+    m_draw.open = true;
+    m_draw.longSession = chance(25);
+    ++m_loads;
+    m_draw.candidates = entriesOf(joined(m_text2));
+    m_draw.notDrawn = m_draw.candidates;
+    if (form2 *const opened = instances::Loadedform2()) {
+        opened->setRandomSource([this] {
+            ++m_numbersTaken;
+            switch (below(20)) {
+            case 0:
+                m_lastR = 0.0;
+                break;
+            case 1:
+                m_lastR = std::nextafter(1.0, 0.0);
+                break;
+            default:
+                m_lastR = double(m_rng() >> 11) * 0x1.0p-53;
+            }
+            return m_lastR;
+        });
+    }
+}
+
+void Walk::aboutLabel()
+{
+    Form1 &window = main();
+    log(QStringLiteral("main: About label"));
+    clickCorner(window, "Label2");
+    m_aboutOpen = true;
+}
+
+void Walk::resizeMain()
+{
+    Form1 &window = main();
+    static constexpr int kHeights[] = {0, 1, 2, 5, 60, 99, 100, 101, 300, 524, 900};
+    const int width = int(below(1300));
+    const int height = kHeights[below(std::size(kHeights))];
+    log(QStringLiteral("main: resize to %1x%2").arg(width).arg(height));
+    window.resize(width, height);
+    if (window.ScaleHeight() >= 1500) {
+        // High enough again: every statement of the layout takes effect.
+        QCOMPARE(window.Text1().Height(), window.ScaleHeight() - 1500);
+        QCOMPARE(window.Text1().Width(), window.ScaleWidth() / 2);
+        QCOMPARE(window.Text2().Left(), window.ScaleWidth() / 2);
+        QCOMPARE(window.Text2().Height(), window.ScaleHeight() - 1500);
+    }
+}
+
+void Walk::closeMain()
+{
+    Form1 &window = main();
+    log(QStringLiteral("main: close box (the program ends)"));
+    QVERIFY(window.close());
+    m_mainOpen = false;
+    m_draw = DrawModel{};
+    m_aboutOpen = false;
+}
+
+form2 *Walk::draw(const char *what)
+{
+    form2 *const window = instances::Loadedform2();
+    if (window)
+        log(QStringLiteral("draw: %1").arg(QLatin1String(what)));
+    return window;
+}
+
+void Walk::start()
+{
+    form2 *const window = draw("start");
+    if (!window)
+        return drawCommand();
+    click(*window, "Command1");
+    if (m_draw.startEnabled) {
+        m_draw.rolling = true;
+        m_draw.startEnabled = false;
+    }
+}
+
+void Walk::tickOnce(form2 &window)
+{
+    // Through the timer's own connection, as a real tick arrives.
+    const int taken = m_numbersTaken;
+    QVERIFY(QMetaObject::invokeMethod(&window.Timer1(), "timeout", Qt::DirectConnection));
+    m_draw.stopEnabled = true;
+    const bool exhausted = m_draw.noRepetition ? m_draw.notDrawn.isEmpty() : m_draw.candidates.isEmpty();
+    if (exhausted) {
+        m_draw.rolling = false;
+        expectBox(kAllDrawnBox);
+        QCOMPARE(m_numbersTaken, taken);
+        return;
+    }
+    QCOMPARE(m_numbersTaken, taken + 1);
+    const QString shown = control<forms::Label>(window, "Label1").Caption();
+    if (m_draw.noRepetition) {
+        QVERIFY2(m_draw.notDrawn.contains(shown), qPrintable(QStringLiteral("shown, not in play: ") + shown));
+    } else {
+        // Int(r * n): every candidate of the load can come up.
+        const auto index = qsizetype(std::floor(m_lastR * double(m_draw.candidates.size())));
+        QCOMPARE(shown, m_draw.candidates.at(index));
+    }
+    m_draw.display = shown;
+}
+
+void Walk::ticks()
+{
+    form2 *const window = draw("ticks");
+    if (!window)
+        return drawCommand();
+    // Only a running timer ticks.
+    for (int i = int(below(3)); i >= 0 && m_draw.rolling; --i) {
+        tickOnce(*window);
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+void Walk::stop()
+{
+    form2 *const window = draw("stop");
+    if (!window)
+        return drawCommand();
+    click(*window, "Command2");
+    if (!m_draw.stopEnabled)
+        return;
+    m_draw.startEnabled = true;
+    m_draw.stopEnabled = false;
+    m_draw.rolling = false;
+    const bool exhausted = m_draw.noRepetition ? m_draw.notDrawn.isEmpty() : m_draw.candidates.isEmpty();
+    if (exhausted) {
+        expectBox(kAllDrawnBox);
+        return;
+    }
+    const QString line = QString::number(m_draw.results.size() + 1) + QChar(0xFF1A) + m_draw.display;
+    m_draw.results << line;
+    m_draw.selectedLine = line;
+    ++m_commits;
+    m_longestResultList = std::max(m_longestResultList, int(m_draw.results.size()));
+    if (m_draw.noRepetition)
+        QVERIFY2(m_draw.notDrawn.removeOne(m_draw.display),
+                 qPrintable(QStringLiteral("committed twice: ") + m_draw.display));
+}
+
+void Walk::reload()
+{
+    ++m_loads;
+    m_draw.candidates = entriesOf(joined(m_text2));
+    m_draw.notDrawn = m_draw.candidates;
+    m_draw.results.clear();
+    m_draw.startEnabled = true;
+    m_draw.stopEnabled = false;
+}
+
+void Walk::clear()
+{
+    form2 *const window = draw("clear");
+    if (!window)
+        return drawCommand();
+    click(*window, "Command4");
+    reload();
+}
+
+void Walk::toggleOption()
+{
+    form2 *const window = draw("option");
+    if (!window)
+        return drawCommand();
+    click(*window, "Check1");
+    m_draw.noRepetition = !m_draw.noRepetition;
+    reload();
+}
+
+void Walk::clickResultLine()
+{
+    form2 *const window = draw("click a result line");
+    if (!window)
+        return drawCommand();
+    auto &list = control<forms::ListBox>(*window, "List1");
+    if (list.ListCount() == 0)
+        return;
+    const int row = int(below(std::uint64_t(list.ListCount())));
+    log(QStringLiteral("draw: line %1").arg(row));
+    list.scrollToItem(list.item(row));
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(row)).center());
+    if (row < m_draw.results.size())
+        m_draw.selectedLine = m_draw.results[row];
+}
+
+void Walk::back()
+{
+    form2 *const window = draw("back");
+    if (!window)
+        return drawCommand();
+    click(*window, "Command3");
+    m_draw.open = false;
+}
+
+void Walk::closeDraw()
+{
+    form2 *const window = draw("close box");
+    if (!window)
+        return drawCommand();
+    QVERIFY(window->close());
+    m_draw.open = false;
+}
+
+void Walk::minimiseOrRestoreDraw()
+{
+    form2 *const window = draw(m_draw.minimized ? "restore" : "minimise");
+    if (!window)
+        return drawCommand();
+    if (m_draw.minimized)
+        window->showNormal();
+    else
+        window->showMinimized();
+    m_draw.minimized = !m_draw.minimized;
+}
+
+void Walk::aboutLink()
+{
+    Form3 *const about = instances::LoadedForm3();
+    if (!about)
+        return aboutLabel();
+    const bool author = chance(50);
+    log(QStringLiteral("About: %1 link").arg(author ? QStringLiteral("author") : QStringLiteral("community")));
+    clickCorner(*about, author ? "Label1" : "Label2");
+    m_expectedUrls.push_back(author ? kAuthorSite : kCommunitySite);
+}
+
+void Walk::aboutPicture()
+{
+    Form3 *const about = instances::LoadedForm3();
+    if (!about)
+        return aboutLabel();
+    log(QStringLiteral("About: picture"));
+    QTest::mouseClick(&control<QWidget>(*about, "Image1"), Qt::LeftButton, {}, QPoint(5, 5));
+    m_aboutOpen = false;
+}
+
+void Walk::closeAbout()
+{
+    Form3 *const about = instances::LoadedForm3();
+    if (!about)
+        return aboutLabel();
+    log(QStringLiteral("About: close box"));
+    QVERIFY(about->close());
+    m_aboutOpen = false;
+}
+
+void Walk::checkBoxesAndUrls()
+{
+    const std::vector<forms::MessageBoxCall> shown = m_boxes.calls();
+    m_boxes.clear();
+    for (const forms::MessageBoxCall &call : shown)
+        QVERIFY2(call.style != forms::MsgBoxStyle::Critical, qPrintable(QStringLiteral("runtime error: ") + call.text));
+    QCOMPARE(shown, m_expectedBoxes);
+    m_expectedBoxes.clear();
+    QCOMPARE(m_urls.urls(), m_expectedUrls);
+    m_urls.clear();
+    m_expectedUrls.clear();
+}
+
+void Walk::checkMain()
+{
+    const Form1 *const window = instances::LoadedForm1();
+    QCOMPARE(window != nullptr, m_mainOpen);
+    if (!window)
+        return;
+    QVERIFY(window->isVisible());
+    m_mostLines = std::max({m_mostLines, m_text1.size(), m_text2.size()});
+    QCOMPARE(window->Text1().Text(), joined(m_text1));
+    QCOMPARE(window->Text2().Text(), joined(m_text2));
+    QCOMPARE(window->Label1().Caption(), m_information);
+    // One draw window and one About window at most, and only while loaded.
+    QCOMPARE(window->findChildren<form2 *>().size(), m_draw.open ? 1 : 0);
+    QCOMPARE(window->findChildren<Form3 *>().size(), m_aboutOpen ? 1 : 0);
+}
+
+void Walk::checkDraw()
+{
+    form2 *const window = instances::Loadedform2();
+    QCOMPARE(window != nullptr, m_draw.open);
+    if (!window)
+        return;
+    QCOMPARE(window->Timer1().isActive(), m_draw.rolling);
+    QCOMPARE(control<forms::CommandButton>(*window, "Command1").isEnabled(), m_draw.startEnabled);
+    QCOMPARE(control<forms::CommandButton>(*window, "Command2").isEnabled(), m_draw.stopEnabled);
+    QCOMPARE(control<forms::CheckBox>(*window, "Check1").Value(), m_draw.noRepetition ? 1 : 0);
+    QCOMPARE(window->isMinimized(), m_draw.minimized);
+
+    const auto &list = control<forms::ListBox>(*window, "List1");
+    QCOMPARE(window->State().ResultNo(), list.ListCount() + 1);
+    QCOMPARE(list.ListCount(), int(m_draw.results.size()));
+    for (int i = 0; i < list.ListCount(); ++i)
+        QCOMPARE(list.List(i), m_draw.results[i]);
+    QCOMPARE(control<forms::Label>(*window, "Label1").Caption(), m_draw.display);
+    QCOMPARE(control<forms::SingleLineTextBox>(*window, "Text1").Text(), m_draw.selectedLine);
+
+    const draw::DrawState &state = window->State();
+    QStringList all;
+    for (const std::u16string &entry : state.AllEntries())
+        all << forms::ToQString(entry);
+    QCOMPARE(all, m_draw.candidates);
+    // The pool in play is exactly the multiset of candidates not yet drawn.
+    QVERIFY(state.LastIndex() >= -1 && std::size_t(state.LastIndex() + 1) <= state.Pool().size());
+    QStringList inPlay;
+    for (std::int32_t i = 0; i <= state.LastIndex(); ++i)
+        inPlay << forms::ToQString(state.Pool()[std::size_t(i)]);
+    QStringList expected = m_draw.noRepetition ? m_draw.notDrawn : m_draw.candidates;
+    inPlay.sort();
+    expected.sort();
+    QCOMPARE(inPlay, expected);
+}
+
+void Walk::checkAbout()
+{
+    const Form3 *const about = instances::LoadedForm3();
+    QCOMPARE(about != nullptr, m_aboutOpen);
+    if (about)
+        QVERIFY(about->isVisible());
+}
+
+void Walk::paintOpenWindows()
+{
+    for (QWidget *const window : std::initializer_list<QWidget *>{
+             instances::LoadedForm1(), instances::Loadedform2(), instances::LoadedForm3()}) {
+        // A window shrunk to nothing has nothing to paint.
+        if (!window || window->size().isEmpty())
+            continue;
+        QCOMPARE(window->grab().deviceIndependentSize().toSize(), window->size());
+    }
+}
+
+void Walk::run(int actions)
+{
+    // Edits and commands of the main window.
+    static constexpr Action kMainActions[] = {
+        {10, &Walk::typeName},    {5, &Walk::pressEnter},         {6, &Walk::pressBackspace},
+        {3, &Walk::pressDelete},  {6, &Walk::pasteList},          {1, &Walk::selectAllAndDelete},
+        {3, &Walk::replaceAllByPaste}, {6, &Walk::filter},        {6, &Walk::drawCommand},
+        {2, &Walk::aboutLabel},   {2, &Walk::resizeMain},
+    };
+    // While the draw window is open most actions go there, so that result
+    // lists grow long between reloads.
+    static constexpr Action kDrawActions[] = {
+        {48, &Walk::start}, {72, &Walk::ticks},       {48, &Walk::stop},
+        {2, &Walk::clear},  {3, &Walk::toggleOption}, {12, &Walk::clickResultLine},
+        {1, &Walk::back},   {1, &Walk::closeDraw},    {4, &Walk::minimiseOrRestoreDraw},
+    };
+    // Some sessions of the draw window go on for hundreds of results.
+    static constexpr Action kRollingActions[] = {
+        {48, &Walk::start}, {72, &Walk::ticks}, {48, &Walk::stop}, {12, &Walk::clickResultLine},
+    };
+    static constexpr Action kAboutActions[] = {
+        {3, &Walk::aboutLink},
+        {1, &Walk::aboutPicture},
+        {1, &Walk::closeAbout},
+    };
+    const auto pickFrom = [this](const auto &actions) {
+        int total = 0;
+        for (const Action &action : actions)
+            total += action.weight;
+        int pick = int(below(std::uint64_t(total)));
+        for (const Action &action : actions) {
+            pick -= action.weight;
+            if (pick < 0)
+                return (this->*action.run)();
+        }
+    };
+
+    main();
+    for (m_step = 1; m_step <= actions; ++m_step) {
+        // Now and then the program is ended and started again.
+        if (below(2000) == 0)
+            closeMain();
+        else if (m_draw.open && m_draw.longSession && !chance(10))
+            pickFrom(kRollingActions);
+        else if (m_draw.open && chance(70))
+            pickFrom(kDrawActions);
+        else if (m_aboutOpen && chance(10))
+            pickFrom(kAboutActions);
+        else
+            pickFrom(kMainActions);
+        // What the event loop would do next, short of timers: posted events,
+        // then deleting unloaded windows.
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // Offscreen windows are never exposed: paint them now and then, so
+        // that drawing every state is part of the walk.
+        if (m_step % kPaintEvery == 0)
+            paintOpenWindows();
+        if (!QTest::currentTestFailed())
+            checkBoxesAndUrls();
+        if (!QTest::currentTestFailed())
+            checkMain();
+        if (!QTest::currentTestFailed())
+            checkDraw();
+        if (!QTest::currentTestFailed())
+            checkAbout();
+        if (QTest::currentTestFailed())
+            return failed();
+        while (m_log.size() > kActionsShownOnFailure)
+            m_log.pop_front();
+    }
+    qInfo("%d program starts, %d filters, %d draw loads, %d results committed (at most %d in a list), %d notices, "
+          "up to %lld lines in a text box",
+          m_restarts, m_filters, m_loads, m_commits, m_longestResultList, m_notices,
+          static_cast<long long>(m_mostLines));
+}
+
+} // namespace
+
+class RandomWalkTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void cleanup();
+
+    void randomWalk_data();
+    void randomWalk();
+
+private:
+    forms::UrlInterception m_urls;
+    forms::Interception m_outerBoxes; // none may reach a real box, even after a failure
+};
+
+namespace {
+
+QtMessageHandler g_previousHandler = nullptr;
+
+// The offscreen platform says this at every Show; thousands of times here.
+void quietHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (message == QLatin1String("This plugin does not support raise()"))
+        return;
+    g_previousHandler(type, context, message);
+}
+
+} // namespace
+
+void RandomWalkTest::initTestCase()
+{
+    g_previousHandler = qInstallMessageHandler(quietHandler);
+}
+
+void RandomWalkTest::cleanupTestCase()
+{
+    qInstallMessageHandler(g_previousHandler);
+}
+
+void RandomWalkTest::cleanup()
+{
+    instances::Reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_urls.clear();
+    m_outerBoxes.clear();
+}
+
+void RandomWalkTest::randomWalk_data()
+{
+    QTest::addColumn<quint64>("seed");
+    QTest::addColumn<int>("actions");
+
+    const int actions = int(envNumber("ZD_WALK_ACTIONS", kDefaultActions));
+    if (!qEnvironmentVariableIsEmpty("ZD_WALK_SEED")) {
+        const quint64 seed = envNumber("ZD_WALK_SEED", 0);
+        QTest::addRow("seed %llu", static_cast<unsigned long long>(seed)) << seed << actions;
+        return;
+    }
+    for (const std::uint64_t seed : kSeeds)
+        QTest::addRow("seed %llu", static_cast<unsigned long long>(seed)) << quint64(seed) << actions;
+}
+
+void RandomWalkTest::randomWalk()
+{
+    QFETCH(quint64, seed);
+    QFETCH(int, actions);
+
+    QElapsedTimer elapsed;
+    elapsed.start();
+    Walk walk(seed, m_urls);
+    walk.run(actions);
+    if (!QTest::currentTestFailed())
+        qInfo("seed %llu: %d actions in %lld ms", static_cast<unsigned long long>(seed), actions,
+          static_cast<long long>(elapsed.elapsed()));
+}
+
+QTEST_MAIN(RandomWalkTest)
+#include "random_walk_test.moc"
