@@ -8,8 +8,10 @@
 #include "windows/form3.h"
 
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -63,6 +65,7 @@ private slots:
     void backUnloadsOnceAndReopensFresh();
     void aboutLabelOpensOneAboutWindow();
     void closingMainWindowTakesOwnedWindows();
+    void closingMainWindowEndsTheEventLoop();
 
 private:
     static Form1 &shownMain()
@@ -439,6 +442,34 @@ void Form1Test::closingMainWindowTakesOwnedWindows()
     QVERIFY(draw.isNull());
     QVERIFY(about.isNull());
     QVERIFY(m_boxes.calls().empty());
+}
+
+void Form1Test::closingMainWindowEndsTheEventLoop()
+{
+    Form1 &main = shownMain();
+    main.Text2().setText(QStringLiteral("甲"));
+    click(main, "Command2");
+    click(main, "Label2");
+
+    bool timedOut = false;
+    QTimer::singleShot(0, &main, [&main] { main.close(); });
+    // Only if the loop would hang with the owned windows still open.
+    QTimer safety;
+    safety.setSingleShot(true);
+    connect(&safety, &QTimer::timeout, this, [&timedOut] {
+        timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    safety.start(10'000);
+    const bool quitOnClose = QGuiApplication::quitOnLastWindowClosed();
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+    const int status = QCoreApplication::exec();
+    QGuiApplication::setQuitOnLastWindowClosed(quitOnClose);
+    QVERIFY(!timedOut);
+    QCOMPARE(status, 0);
+    QVERIFY(!instances::LoadedForm1());
+    QVERIFY(!instances::Loadedform2());
+    QVERIFY(!instances::LoadedForm3());
 }
 
 QTEST_MAIN(Form1Test)
