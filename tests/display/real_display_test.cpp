@@ -11,6 +11,7 @@
 #include "app/text_box.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
+#include "tests/support/controls.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -33,14 +34,7 @@ bool realClick(const QWidget &widget)
     return status == 0;
 }
 
-template <class T = QWidget>
-T &control(const QWidget &window, const char *name)
-{
-    T *const found = window.findChild<T *>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return *found;
-}
+using test_support::control;
 
 } // namespace
 

@@ -4,6 +4,7 @@
 // may crash or raise a runtime error, every code unit must come through
 // the filter and the draw unchanged, and the windows must still work.
 
+#include "tests/support/controls.h"
 #include "app/check_box.h"
 #include "app/command_button.h"
 #include "app/instances.h"
@@ -35,19 +36,9 @@ namespace {
 const QString kNotice = QStringLiteral("提示");
 const forms::MessageBoxCall kAllDrawnBox{QStringLiteral("已经随机完所有数据"), forms::MsgBoxStyle::OkOnly, kNotice};
 
-template <class Control>
-Control &control(const QWidget &window, const char *name)
-{
-    auto *const found = window.findChild<Control *>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return *found;
-}
+using test_support::control;
 
-void click(const QWidget &window, const char *name)
-{
-    QTest::mouseClick(&control<QWidget>(window, name), Qt::LeftButton);
-}
+using test_support::click;
 
 QString q(const std::u16string &text)
 {

@@ -1,3 +1,4 @@
+#include "tests/support/controls.h"
 #include "app/check_box.h"
 #include "app/command_button.h"
 #include "app/handler.h"
@@ -36,14 +37,7 @@ bool isAllDrawnNotice(const forms::MessageBoxCall &call)
     return call == forms::MessageBoxCall{kAllDrawn, forms::MsgBoxStyle::OkOnly, QStringLiteral("提示")};
 }
 
-template <class Control>
-Control &control(const QWidget &window, const char *name)
-{
-    auto *const found = window.findChild<Control *>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return *found;
-}
+using test_support::control;
 
 forms::ListBox &list1(const form2 &draw)
 {
@@ -70,10 +64,7 @@ forms::SingleLineTextBox &text1(const form2 &draw)
     return control<forms::SingleLineTextBox>(draw, "Text1");
 }
 
-void click(const QWidget &window, const char *name)
-{
-    QTest::mouseClick(&control<QWidget>(window, name), Qt::LeftButton);
-}
+using test_support::click;
 
 void clickLine(const form2 &draw, int row)
 {

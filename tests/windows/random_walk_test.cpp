@@ -6,6 +6,7 @@
 //
 // A failure prints the seed and the actions that led to it.
 
+#include "tests/support/controls.h"
 #include "app/check_box.h"
 #include "app/command_button.h"
 #include "app/image.h"
@@ -111,20 +112,9 @@ QString informationLine(qsizetype left, qsizetype right)
     return QStringLiteral("信息：左边%1行数据； 右边%2行数据；").arg(left).arg(right);
 }
 
-template <class Control>
-Control &control(const QWidget &window, const char *name)
-{
-    auto *const found = window.findChild<Control *>(QString::fromLatin1(name));
-    if (!found)
-        qFatal("no control %s", name);
-    return *found;
-}
+using test_support::control;
 
-// Clicks at a disabled button are delivered too: a disabled control must ignore them.
-void click(const QWidget &window, const char *name)
-{
-    QTest::mouseClick(&control<QWidget>(window, name), Qt::LeftButton);
-}
+using test_support::click;
 
 void clickCorner(const QWidget &window, const char *name)
 {
