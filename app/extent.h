@@ -19,7 +19,6 @@ public:
     [[nodiscard]] float Top() const { return m_rect.top; }
     [[nodiscard]] float Width() const { return m_rect.width; }
     [[nodiscard]] float Height() const { return m_rect.height; }
-    [[nodiscard]] const TwipsRect &Rect() const { return m_rect; }
 
     void setLeft(float left);
     void setTop(float top);
