@@ -4,7 +4,6 @@
 // may crash or raise a runtime error, every code unit must come through
 // the filter and the draw unchanged, and the windows must still work.
 
-#include "tests/support/controls.h"
 #include "app/check_box.h"
 #include "app/command_button.h"
 #include "app/instances.h"
@@ -14,6 +13,7 @@
 #include "app/single_line_text_box.h"
 #include "app/strings.h"
 #include "app/text_box.h"
+#include "tests/support/controls.h"
 #include "tests/support/reference_rules.h"
 #include "windows/form1.h"
 #include "windows/form2.h"

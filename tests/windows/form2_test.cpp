@@ -1,4 +1,3 @@
-#include "tests/support/controls.h"
 #include "app/check_box.h"
 #include "app/command_button.h"
 #include "app/handler.h"
@@ -10,6 +9,7 @@
 #include "app/single_line_text_box.h"
 #include "app/strings.h"
 #include "app/text_box.h"
+#include "tests/support/controls.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 

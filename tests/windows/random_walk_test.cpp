@@ -6,7 +6,6 @@
 //
 // A failure prints the seed and the actions that led to it.
 
-#include "tests/support/controls.h"
 #include "app/check_box.h"
 #include "app/command_button.h"
 #include "app/image.h"
@@ -18,6 +17,7 @@
 #include "app/strings.h"
 #include "app/text_box.h"
 #include "app/url_opener.h"
+#include "tests/support/controls.h"
 #include "tests/support/reference_rules.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
