@@ -159,6 +159,7 @@ private slots:
     void inputMethodQueries();
 
 private:
+    static void playScriptRow();
     QTranslator m_translator;
     bool m_translated = false;
 };
@@ -367,7 +368,9 @@ void TextBoxTest::keys_data()
         << TextPosition{1501, 0};
 }
 
-void TextBoxTest::keys()
+// A row of before, caret, script, after and caretAfter: the script is
+// played on the box and both the text and the caret are compared.
+void TextBoxTest::playScriptRow()
 {
     QFETCH(QString, before);
     QFETCH(TextPosition, caret);
@@ -381,6 +384,11 @@ void TextBoxTest::keys()
     play(&shown.box, script);
     QCOMPARE(shown.box.Text(), after);
     QCOMPARE(shown.box.cursorPosition(), caretAfter);
+}
+
+void TextBoxTest::keys()
+{
+    playScriptRow();
 }
 
 void TextBoxTest::undoRedo_data()
@@ -431,18 +439,7 @@ void TextBoxTest::undoRedo_data()
 
 void TextBoxTest::undoRedo()
 {
-    QFETCH(QString, before);
-    QFETCH(TextPosition, caret);
-    QFETCH(QString, script);
-    QFETCH(QString, after);
-    QFETCH(TextPosition, caretAfter);
-
-    Shown shown;
-    shown.box.setText(before);
-    shown.box.setCursorPosition(caret);
-    play(&shown.box, script);
-    QCOMPARE(shown.box.Text(), after);
-    QCOMPARE(shown.box.cursorPosition(), caretAfter);
+    playScriptRow();
 }
 
 void TextBoxTest::textChangedOnEveryChange_data()
