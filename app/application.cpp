@@ -1,14 +1,14 @@
 #include "application.h"
 
-#include "app_icon.h"
-#include "fonts.h"
+#include "windows/app_icon.h"
+#include "forms/fonts.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
-namespace forms {
+namespace app {
 
 void SetUpApplication(QApplication &application)
 {
@@ -17,7 +17,7 @@ void SetUpApplication(QApplication &application)
     QApplication::setOrganizationDomain(QStringLiteral("zevrin.example"));
     QApplication::setDesktopFileName(QStringLiteral("example.zevrin.draw"));
     QApplication::setWindowIcon(ApplicationIcon());
-    QApplication::setFont(DefaultFont(QApplication::font()));
+    QApplication::setFont(forms::DefaultFont(QApplication::font()));
 
     // The interface is Chinese whatever the desktop's language, and so are
     // the toolkit's own texts (the OK button, the text boxes' menu).
@@ -29,4 +29,4 @@ void SetUpApplication(QApplication &application)
         QApplication::installTranslator(translator);
 }
 
-} // namespace forms
+} // namespace app

@@ -2,9 +2,9 @@
 
 class QApplication;
 
-namespace forms {
+namespace app {
 
 // Name, version, icon, fonts and Qt's own texts in Simplified Chinese.
 void SetUpApplication(QApplication &application);
 
-} // namespace forms
+} // namespace app

@@ -1,5 +1,5 @@
 #include "app/application.h"
-#include "app/instances.h"
+#include "windows/instances.h"
 #include "windows/form1.h"
 
 #include <QApplication>
@@ -7,7 +7,7 @@
 int main(int argc, char *argv[])
 {
     QApplication application(argc, argv);
-    forms::SetUpApplication(application);
+    app::SetUpApplication(application);
     instances::Form1().Show();
     const int status = QApplication::exec();
     instances::Reset();

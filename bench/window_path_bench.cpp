@@ -7,12 +7,12 @@
 #include "realistic_list.h"
 
 #include "app/application.h"
-#include "app/instances.h"
-#include "app/label.h"
-#include "app/list_box.h"
-#include "app/message_box.h"
-#include "app/strings.h"
-#include "app/text_box.h"
+#include "windows/instances.h"
+#include "forms/label.h"
+#include "forms/list_box.h"
+#include "forms/message_box.h"
+#include "forms/strings.h"
+#include "forms/text/text_box.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 
@@ -62,7 +62,7 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    forms::SetUpApplication(application);
+    app::SetUpApplication(application);
     forms::Interception boxes; // the all-drawn message must not block
 
     const std::size_t count = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1'000'000;

@@ -4,15 +4,15 @@
 #include "form3.h"
 #include "sample_list.h"
 
-#include "app/app_icon.h"
-#include "app/command_button.h"
-#include "app/fonts.h"
-#include "app/handler.h"
-#include "app/instances.h"
-#include "app/label.h"
-#include "app/message_box.h"
-#include "app/strings.h"
-#include "app/text_box.h"
+#include "windows/app_icon.h"
+#include "forms/command_button.h"
+#include "forms/fonts.h"
+#include "forms/handler.h"
+#include "windows/instances.h"
+#include "forms/label.h"
+#include "forms/message_box.h"
+#include "forms/strings.h"
+#include "forms/text/text_box.h"
 #include "entries/duplicate_filter.h"
 #include "entries/entry_list.h"
 
@@ -52,7 +52,7 @@ Form1::Form1()
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kCaption);
-    setIcon(forms::ApplicationIcon());
+    setIcon(ApplicationIcon());
 
     m_Text1->setText(SampleList());
     m_Command1->setFont(forms::SongFont(kButtonPoints));

@@ -5,7 +5,7 @@
 // filter runs through the entries library; the draw command hands over to
 // the draw window, which reads Text2 itself when it loads.
 
-#include "app/form.h"
+#include "forms/form.h"
 
 namespace forms {
 class CommandButton;

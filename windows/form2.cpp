@@ -2,18 +2,18 @@
 
 #include "form1.h"
 
-#include "app/check_box.h"
-#include "app/command_button.h"
-#include "app/fonts.h"
-#include "app/handler.h"
-#include "app/instances.h"
-#include "app/label.h"
-#include "app/list_box.h"
-#include "app/message_box.h"
-#include "app/random.h"
-#include "app/single_line_text_box.h"
-#include "app/strings.h"
-#include "app/text_box.h"
+#include "forms/check_box.h"
+#include "forms/command_button.h"
+#include "forms/fonts.h"
+#include "forms/handler.h"
+#include "windows/instances.h"
+#include "forms/label.h"
+#include "forms/list_box.h"
+#include "forms/message_box.h"
+#include "forms/random.h"
+#include "forms/single_line_text_box.h"
+#include "forms/strings.h"
+#include "forms/text/text_box.h"
 
 #include <QTimer>
 

@@ -7,7 +7,7 @@
 // window's Text2 at every load: opening, clear (Command4) and each change
 // of the option. The draw state itself lives in draw::DrawState.
 
-#include "app/form.h"
+#include "forms/form.h"
 #include "draw/draw_state.h"
 
 #include <functional>
@@ -22,6 +22,7 @@ class ListBox;
 class SingleLineTextBox;
 } // namespace forms
 
+// Lower-case f because the design names this window form2, and the code keeps the design's names.
 class form2 : public forms::Form
 {
     Q_OBJECT

@@ -2,11 +2,11 @@
 
 #include "form1.h"
 
-#include "app/handler.h"
-#include "app/image.h"
-#include "app/instances.h"
-#include "app/label.h"
-#include "app/url_opener.h"
+#include "forms/handler.h"
+#include "forms/image.h"
+#include "windows/instances.h"
+#include "forms/label.h"
+#include "forms/url_opener.h"
 
 #include <QCursor>
 #include <QFont>

@@ -4,7 +4,7 @@
 // community's line, both links to their web sites, and a picture that
 // closes the window when clicked.
 
-#include "app/form.h"
+#include "forms/form.h"
 
 #include <QUrl>
 

@@ -4,11 +4,11 @@
 // windows that never map, clicks that land elsewhere.
 
 #include "app/application.h"
-#include "app/instances.h"
-#include "app/label.h"
-#include "app/list_box.h"
-#include "app/message_box.h"
-#include "app/text_box.h"
+#include "windows/instances.h"
+#include "forms/label.h"
+#include "forms/list_box.h"
+#include "forms/message_box.h"
+#include "forms/text/text_box.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "tests/support/controls.h"
@@ -55,7 +55,7 @@ void RealDisplayTest::initTestCase()
 {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     QVERIFY2(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("version")}) == 0, "xdotool is missing");
-    forms::SetUpApplication(*qApp);
+    app::SetUpApplication(*qApp);
 }
 
 void RealDisplayTest::filterThenDrawWithRealClicks()

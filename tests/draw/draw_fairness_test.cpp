@@ -1,7 +1,7 @@
 #include "draw/draw_state.h"
 #include "draw_steps.h"
 
-#include "app/random.h"
+#include "forms/random.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "app/image.h"
-#include "app/instances.h"
-#include "app/label.h"
-#include "app/message_box.h"
-#include "app/url_opener.h"
+#include "forms/image.h"
+#include "windows/instances.h"
+#include "forms/label.h"
+#include "forms/message_box.h"
+#include "forms/url_opener.h"
 #include "windows/form1.h"
 #include "windows/form3.h"
 

@@ -1,5 +1,5 @@
-#include "app/text_box.h"
-#include "app/text_lines.h"
+#include "forms/text/text_box.h"
+#include "forms/text/text_lines.h"
 
 #include <QAction>
 #include <QApplication>
@@ -261,7 +261,7 @@ void TextBoxTest::editsMatchAPlainString()
         QCOMPARE(lines.text(start, end), model.sliced(from, span));
         const TextPosition after = lines.replace(start, end, inserted);
 
-        const QString normalised = forms::ToBoxLineBreaks(inserted);
+        const QString normalised = forms::LineFeedsOnly(inserted);
         model.replace(from, span, normalised);
         QCOMPARE(after, positionOf(from + normalised.size()));
         QCOMPARE(lines.lineCount(), model.count(u'\n') + 1);

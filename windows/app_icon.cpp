@@ -1,7 +1,5 @@
 #include "app_icon.h"
 
-namespace forms {
-
 QIcon ApplicationIcon()
 {
     QIcon icon;
@@ -9,5 +7,3 @@ QIcon ApplicationIcon()
         icon.addFile(QStringLiteral(":/icons/zevrin-draw-%1.png").arg(size), QSize(size, size));
     return icon;
 }
-
-} // namespace forms

@@ -11,7 +11,7 @@
 
 #include "char_advances.h"
 #include "edit_history.h"
-#include "extent.h"
+#include "forms/extent.h"
 #include "text_lines.h"
 
 #include <QAbstractScrollArea>
@@ -145,9 +145,5 @@ private:
     QBasicTimer m_autoScroll;
     QPointF m_mouse;
 };
-
-// Line breaks in the form the box stores them: CR LF and lone CR or LF all
-// become LF.
-[[nodiscard]] QString ToBoxLineBreaks(const QString &text);
 
 } // namespace forms

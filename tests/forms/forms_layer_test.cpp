@@ -1,12 +1,12 @@
-#include "app/check_box.h"
-#include "app/form.h"
-#include "app/handler.h"
-#include "app/label.h"
-#include "app/list_box.h"
-#include "app/message_box.h"
-#include "app/random.h"
-#include "app/runtime_error.h"
-#include "app/text_box.h"
+#include "forms/check_box.h"
+#include "forms/form.h"
+#include "forms/handler.h"
+#include "forms/label.h"
+#include "forms/list_box.h"
+#include "forms/message_box.h"
+#include "forms/random.h"
+#include "forms/runtime_error.h"
+#include "forms/text/text_box.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -592,7 +592,7 @@ void TextBox::deleteForward(bool word)
 
 void TextBox::insert(const QString &text, TextEdit::Kind kind)
 {
-    replace(selectionStart(), selectionEnd(), ToBoxLineBreaks(text), kind);
+    replace(selectionStart(), selectionEnd(), LineFeedsOnly(text), kind);
 }
 
 void TextBox::replace(TextPosition from, TextPosition to, const QString &text, TextEdit::Kind kind)
@@ -619,7 +619,7 @@ void TextBox::afterEdit()
 
 void TextBox::inputMethodEvent(QInputMethodEvent *event)
 {
-    const QString commit = ToBoxLineBreaks(event->commitString());
+    const QString commit = LineFeedsOnly(event->commitString());
     const bool input = !commit.isEmpty() || !event->preeditString().isEmpty() || event->replacementLength() > 0;
     m_preedit.clear();
     m_preeditCursor = 0;
@@ -892,11 +892,6 @@ void TextBox::restartBlink()
         m_blink.start(flash / 2, this);
     else
         m_blink.stop();
-}
-
-QString ToBoxLineBreaks(const QString &text)
-{
-    return LineFeedsOnly(text);
 }
 
 } // namespace forms

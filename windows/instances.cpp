@@ -1,6 +1,6 @@
 #include "instances.h"
 
-#include "app/random.h"
+#include "forms/random.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/form3.h"

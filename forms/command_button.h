@@ -15,8 +15,6 @@ class CommandButton : public QPushButton, public Extent
 public:
     CommandButton(QWidget *parent, const QString &name, const QString &caption, const TwipsRect &rect);
 
-    [[nodiscard]] bool Enabled() const { return isEnabled(); }
-    void setEnabled(bool enabled) { QPushButton::setEnabled(enabled); }
     void SetFocus() { setFocus(Qt::OtherFocusReason); }
 };
 

@@ -16,7 +16,6 @@ public:
     SingleLineTextBox(QWidget *parent, const QString &name, const TwipsRect &rect);
 
     [[nodiscard]] QString Text() const { return text(); }
-    void setText(const QString &text) { QLineEdit::setText(text); }
 };
 
 } // namespace forms

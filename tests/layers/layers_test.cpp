@@ -1,0 +1,195 @@
+// Includes run one way: app -> windows -> forms, draw, entries; forms
+// reaches only Qt; draw only entries; entries only the standard library.
+// The build already refuses a header outside a library's own include
+// directories; this reads every #include line, so that a relative path or a
+// stray toolkit header is caught too, and names the file and line.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Each layer and the project layers it may include, itself included.
+const std::map<std::string, std::set<std::string>> kAllowed = {
+    {"app", {"app", "windows", "forms", "draw", "entries"}},
+    {"windows", {"windows", "forms", "draw", "entries"}},
+    {"forms", {"forms"}},
+    {"draw", {"draw", "entries"}},
+    {"entries", {"entries"}},
+};
+
+// The layers that may use Qt; the others use the standard library alone.
+const std::set<std::string> kQtLayers = {"app", "windows", "forms"};
+
+const std::set<std::string> kStandardHeaders = {
+    "algorithm", "any", "array", "atomic", "bit", "bitset", "cassert", "cctype", "cerrno", "cfloat",
+    "charconv", "chrono", "cinttypes", "climits", "clocale", "cmath", "compare", "complex", "concepts",
+    "condition_variable", "cstddef", "cstdint", "cstdio", "cstdlib", "cstring", "ctime", "cuchar", "cwchar",
+    "cwctype", "deque", "exception", "execution", "expected", "filesystem", "format", "forward_list",
+    "fstream", "functional", "initializer_list", "iomanip", "ios", "iosfwd", "iostream", "istream",
+    "iterator", "limits", "list", "locale", "map", "memory", "memory_resource", "mutex", "new", "numbers",
+    "numeric", "optional", "ostream", "queue", "random", "ranges", "ratio", "regex", "scoped_allocator",
+    "set", "shared_mutex", "source_location", "span", "sstream", "stack", "stdexcept", "stop_token",
+    "streambuf", "string", "string_view", "system_error", "thread", "tuple", "type_traits", "typeindex",
+    "typeinfo", "unordered_map", "unordered_set", "utility", "valarray", "variant", "vector", "version",
+};
+
+// The first folder of `path` below `root`, when that is a layer.
+std::optional<std::string> layerOf(const fs::path &root, const fs::path &path)
+{
+    const fs::path relative = path.lexically_normal().lexically_relative(root);
+    if (relative.empty() || *relative.begin() == "..")
+        return std::nullopt;
+    const std::string first = relative.begin()->string();
+    if (!kAllowed.contains(first))
+        return std::nullopt;
+    return first;
+}
+
+std::string join(const std::set<std::string> &names)
+{
+    std::string joined;
+    for (const std::string &name : names)
+        joined += (joined.empty() ? "" : ", ") + name;
+    return joined;
+}
+
+// One message per include against the direction, as "file:line: why".
+std::vector<std::string> layerViolations(const fs::path &root)
+{
+    static const std::regex include(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
+    std::vector<std::string> violations;
+    std::vector<fs::path> sources;
+    for (const auto &entry : fs::recursive_directory_iterator(root)) {
+        const fs::path &path = entry.path();
+        if (entry.is_regular_file() && (path.extension() == ".h" || path.extension() == ".cpp") &&
+            layerOf(root, path))
+            sources.push_back(path);
+    }
+    std::sort(sources.begin(), sources.end());
+
+    for (const fs::path &file : sources) {
+        const std::string layer = *layerOf(root, file);
+        const std::string where = file.lexically_relative(root).generic_string();
+        std::ifstream in(file);
+        std::string text;
+        for (int number = 1; std::getline(in, text); ++number) {
+            std::smatch match;
+            if (!std::regex_search(text, match, include))
+                continue;
+            const std::string header = match[2];
+            const std::string at = where + ":" + std::to_string(number) + ": #include " + match[1].str() +
+                                   header + (match[1] == "<" ? ">" : "\"");
+            if (match[1] == "<") {
+                const bool qt = header.starts_with('Q');
+                if (kStandardHeaders.contains(header) || (qt && kQtLayers.contains(layer)))
+                    continue;
+                violations.push_back(at + ": " + layer + " may use " +
+                                     (kQtLayers.contains(layer) ? "Qt and " : "") + "the standard library only");
+                continue;
+            }
+            // As the compiler looks: beside the file first, then from the root.
+            fs::path target = file.parent_path() / header;
+            if (!fs::exists(target))
+                target = root / header;
+            const std::optional<std::string> targetLayer = fs::exists(target) ? layerOf(root, target) : std::nullopt;
+            if (!targetLayer) {
+                violations.push_back(at + ": not a header of the layers");
+                continue;
+            }
+            const std::set<std::string> &allowed = kAllowed.at(layer);
+            if (!allowed.contains(*targetLayer))
+                violations.push_back(at + ": " + layer + " may include only " + join(allowed) + ", not " +
+                                     *targetLayer);
+        }
+    }
+    return violations;
+}
+
+TEST(Layers, TheSourcesIncludeDownwardsOnly)
+{
+    const std::vector<std::string> violations = layerViolations(fs::path(ZD_SOURCE_DIR));
+    for (const std::string &violation : violations)
+        ADD_FAILURE() << violation;
+    EXPECT_TRUE(violations.empty());
+}
+
+// A small tree of the project's shape with one planted include, checked
+// for the message it must produce (empty when the include is allowed).
+struct Planted
+{
+    const char *name;
+    const char *file;
+    const char *text;
+    const char *expected;
+};
+
+class PlantedInclude : public testing::TestWithParam<Planted>
+{
+protected:
+    void SetUp() override
+    {
+        m_root = fs::temp_directory_path() / ("zd_layers_" + std::string(GetParam().name));
+        fs::remove_all(m_root);
+        for (const char *header : {"app/application.h", "windows/form1.h", "forms/label.h", "forms/text/text_box.h",
+                                   "draw/draw_state.h", "entries/entry_list.h"})
+            write(header, "#pragma once\n");
+    }
+    void TearDown() override { fs::remove_all(m_root); }
+
+    void write(const fs::path &relative, const std::string &text) const
+    {
+        fs::create_directories((m_root / relative).parent_path());
+        std::ofstream(m_root / relative) << text;
+    }
+
+    fs::path m_root;
+};
+
+TEST_P(PlantedInclude, IsJudgedByTheDirection)
+{
+    const Planted &row = GetParam();
+    write(row.file, std::string("#pragma once\n\n") + row.text + "\n");
+    const std::vector<std::string> violations = layerViolations(m_root);
+    if (std::string(row.expected).empty())
+        EXPECT_TRUE(violations.empty()) << violations.front();
+    else
+        EXPECT_EQ(violations, std::vector<std::string>{row.expected});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layers, PlantedInclude,
+    testing::Values(
+        Planted{"downward", "windows/w.cpp", R"(#include "forms/label.h")", ""},
+        Planted{"same_folder", "forms/text/t.cpp", R"(#include "text_box.h")", ""},
+        Planted{"into_a_subfolder", "forms/f.cpp", R"(#include "text/text_box.h")", ""},
+        Planted{"draw_to_entries", "draw/d.cpp", R"(#include "entries/entry_list.h")", ""},
+        Planted{"qt_in_forms", "forms/f.cpp", "#include <QWidget>", ""},
+        Planted{"upward", "forms/f.cpp", R"(#include "windows/form1.h")",
+                R"(forms/f.cpp:3: #include "windows/form1.h": forms may include only forms, not windows)"},
+        Planted{"sideways", "draw/d.cpp", R"(#include "forms/label.h")",
+                R"(draw/d.cpp:3: #include "forms/label.h": draw may include only draw, entries, not forms)"},
+        Planted{"relative_path_upward", "entries/e.cpp", R"(#  include "../draw/draw_state.h")",
+                R"(entries/e.cpp:3: #include "../draw/draw_state.h": entries may include only entries, not draw)"},
+        Planted{"start_up_from_windows", "windows/w.h", R"(#include "app/application.h")",
+                R"(windows/w.h:3: #include "app/application.h": windows may include only draw, entries, forms, windows, not app)"},
+        Planted{"qt_in_entries", "entries/e.h", "#include <QString>",
+                "entries/e.h:3: #include <QString>: entries may use the standard library only"},
+        Planted{"other_library_in_draw", "draw/d.h", "#include <gtest/gtest.h>",
+                "draw/d.h:3: #include <gtest/gtest.h>: draw may use the standard library only"},
+        Planted{"tests_from_a_layer", "forms/f.cpp", R"(#include "tests/support/controls.h")",
+                R"(forms/f.cpp:3: #include "tests/support/controls.h": not a header of the layers)"}),
+    [](const testing::TestParamInfo<Planted> &info) { return std::string(info.param.name); });
+
+} // namespace
