@@ -13,10 +13,10 @@ namespace bench {
 // splitmix64, so the lists are the same on every machine and every run.
 class Random {
 public:
-    explicit Random(std::uint64_t seed) : state_(seed) {}
+    explicit Random(std::uint64_t seed) : m_state(seed) {}
     std::uint64_t Next()
     {
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
+        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ULL);
         z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
         z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
         return z ^ (z >> 31);
@@ -25,7 +25,7 @@ public:
     double Unit() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
 
 private:
-    std::uint64_t state_;
+    std::uint64_t m_state;
 };
 
 // A sign-up list: mostly Chinese names of two to four characters, some

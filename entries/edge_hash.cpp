@@ -23,17 +23,17 @@ int ShardBitsFor(std::size_t expectedUnits)
 } // namespace
 
 EdgeHash::EdgeHash(std::size_t expectedUnits)
-    : shards_(std::size_t{1} << ShardBitsFor(expectedUnits)),
-      shardMask_(shards_.size() - 1)
+    : m_shards(std::size_t{1} << ShardBitsFor(expectedUnits)),
+      m_shardMask(m_shards.size() - 1)
 {
-    for (Shard& shard : shards_)
+    for (Shard& shard : m_shards)
         Resize(shard, kInitialShardBits);
 }
 
 std::uint32_t EdgeHash::InsertIfAbsent(const Edge& edge)
 {
     const std::uint64_t h = Hash(edge.state, edge.unit);
-    Shard& shard = shards_[ShardOf(h)];
+    Shard& shard = m_shards[ShardOf(h)];
     if (shard.count >= shard.limit)
         Resize(shard, 64 - shard.shift + 1);
     for (std::size_t i = h >> shard.shift;; i = (i + 1) & shard.mask) {

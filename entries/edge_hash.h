@@ -35,7 +35,7 @@ public:
     [[nodiscard]] const Edge* Find(std::uint32_t state, char16_t unit) const
     {
         const std::uint64_t h = Hash(state, unit);
-        const Shard& shard = shards_[ShardOf(h)];
+        const Shard& shard = m_shards[ShardOf(h)];
         for (std::size_t i = h >> shard.shift;; i = (i + 1) & shard.mask) {
             const Edge& slot = shard.slots[i];
             if (slot.target == 0)
@@ -72,13 +72,13 @@ private:
     // overlap while a shard has fewer than 2^32 slots.
     [[nodiscard]] std::size_t ShardOf(std::uint64_t h) const
     {
-        return static_cast<std::size_t>(h >> 20) & shardMask_;
+        return static_cast<std::size_t>(h >> 20) & m_shardMask;
     }
 
     static void Resize(Shard& shard, int bits);
 
-    std::vector<Shard> shards_;
-    std::size_t shardMask_;
+    std::vector<Shard> m_shards;
+    std::size_t m_shardMask;
 };
 
 } // namespace entries::detail

@@ -25,45 +25,45 @@ constexpr std::size_t kMaxStates = std::size_t{1} << 31;
 } // namespace
 
 SuffixAutomaton::SuffixAutomaton(std::size_t expectedUnits)
-    : blockBits_(BlockBitsFor(expectedUnits)),
-      blockMask_((std::uint32_t{1} << blockBits_) - 1),
-      edges_(expectedUnits)
+    : m_blockBits(BlockBitsFor(expectedUnits)),
+      m_blockMask((std::uint32_t{1} << m_blockBits) - 1),
+      m_edges(expectedUnits)
 {
     if (expectedUnits >= kDenseRootFrom)
-        root_.assign(std::size_t{1} << 16, 0);
+        m_root.assign(std::size_t{1} << 16, 0);
     const std::uint32_t root = NewState();
     At(root).link = kNoLink;
 }
 
 std::uint32_t SuffixAutomaton::NewState()
 {
-    if (stateCount_ >= kMaxStates)
+    if (m_stateCount >= kMaxStates)
         throw std::length_error("suffix automaton: too many states");
-    const auto s = static_cast<std::uint32_t>(stateCount_);
-    if ((s >> blockBits_) == blocks_.size())
-        blocks_.push_back(std::make_unique_for_overwrite<State[]>(std::size_t{1} << blockBits_));
+    const auto s = static_cast<std::uint32_t>(m_stateCount);
+    if ((s >> m_blockBits) == m_blocks.size())
+        m_blocks.push_back(std::make_unique_for_overwrite<State[]>(std::size_t{1} << m_blockBits));
     At(s) = State{};
-    ++stateCount_;
+    ++m_stateCount;
     return s;
 }
 
 // Only for an edge known to exist.
 std::uint32_t& SuffixAutomaton::TargetOf(std::uint32_t s, char16_t unit)
 {
-    if (s == 0 && !root_.empty())
-        return root_[unit];
+    if (s == 0 && !m_root.empty())
+        return m_root[unit];
     State& state = At(s);
     for (int k = 0; k < kInline; ++k) {
         if (state.unit[k] == unit && state.target[k] != 0)
             return state.target[k];
     }
-    return edges_.Find(s, unit)->target;
+    return m_edges.Find(s, unit)->target;
 }
 
 std::uint32_t SuffixAutomaton::AddIfAbsent(std::uint32_t s, char16_t unit, std::uint32_t target)
 {
-    if (s == 0 && !root_.empty()) {
-        std::uint32_t& slot = root_[unit];
+    if (s == 0 && !m_root.empty()) {
+        std::uint32_t& slot = m_root[unit];
         if (slot != 0)
             return slot;
         slot = target;
@@ -80,7 +80,7 @@ std::uint32_t SuffixAutomaton::AddIfAbsent(std::uint32_t s, char16_t unit, std::
             return state.target[k];
     }
     const char16_t next = (state.flags & kOverflow) != 0 ? state.head : unit;
-    const std::uint32_t existing = edges_.InsertIfAbsent({s, target, unit, next});
+    const std::uint32_t existing = m_edges.InsertIfAbsent({s, target, unit, next});
     if (existing != 0)
         return existing;
     state.head = unit;
@@ -102,8 +102,8 @@ std::uint32_t SuffixAutomaton::Clone(std::uint32_t q, std::uint32_t len)
         return c;
     // The chain is re-read through lookups, as inserting may move the slots.
     for (char16_t unit = copy.head;;) {
-        const detail::EdgeHash::Edge edge = *edges_.Find(q, unit);
-        edges_.InsertIfAbsent({c, edge.target, unit, edge.next});
+        const detail::EdgeHash::Edge edge = *m_edges.Find(q, unit);
+        m_edges.InsertIfAbsent({c, edge.target, unit, edge.next});
         if (edge.next == unit)
             break;
         unit = edge.next;

@@ -87,17 +87,17 @@ public:
         return s != kNone && (At(s).flags & kSuffixTag) != 0;
     }
 
-    [[nodiscard]] std::size_t StateCount() const { return stateCount_; }
+    [[nodiscard]] std::size_t StateCount() const { return m_stateCount; }
 
 private:
     static constexpr std::uint32_t kNone = 0xFFFFFFFF;
     static constexpr std::uint32_t kNoLink = kNone;
 
-    static constexpr std::uint16_t kOverflow = 1;  // more edges in edges_
+    static constexpr std::uint16_t kOverflow = 1;  // more edges in m_edges
     static constexpr std::uint16_t kSuffixTag = 2; // every string of the state
     static constexpr std::uint16_t TagFlag(int tag) { return static_cast<std::uint16_t>(4 << tag); }
 
-    // The first two out-edges live in the state, the rest in edges_. Most
+    // The first two out-edges live in the state, the rest in m_edges. Most
     // states have one or two edges, and 24 bytes keep even an automaton
     // with two states per unit within budget.
     static constexpr int kInline = 2;
@@ -106,12 +106,12 @@ private:
         std::uint32_t link;
         std::uint32_t target[kInline]; // 0 marks a free slot; slots fill in order
         char16_t unit[kInline];
-        char16_t head; // first edge in edges_, when kOverflow is set
+        char16_t head; // first edge in m_edges, when kOverflow is set
         std::uint16_t flags;
     };
 
-    State& At(std::uint32_t s) { return blocks_[s >> blockBits_][s & blockMask_]; }
-    const State& At(std::uint32_t s) const { return blocks_[s >> blockBits_][s & blockMask_]; }
+    State& At(std::uint32_t s) { return m_blocks[s >> m_blockBits][s & m_blockMask]; }
+    const State& At(std::uint32_t s) const { return m_blocks[s >> m_blockBits][s & m_blockMask]; }
 
     // The state that `text` leads to from the root, or kNone.
     [[nodiscard]] std::uint32_t Walk(std::u16string_view text) const
@@ -129,8 +129,8 @@ private:
     // edge leads to) when there is none.
     [[nodiscard]] std::uint32_t Find(std::uint32_t s, char16_t unit) const
     {
-        if (s == 0 && !root_.empty())
-            return root_[unit];
+        if (s == 0 && !m_root.empty())
+            return m_root[unit];
         const State& state = At(s);
         // A free slot holds unit 0 and target 0, so matching it still says
         // "none", rightly: the slots after it and the overflow are empty too.
@@ -140,7 +140,7 @@ private:
         }
         if ((state.flags & kOverflow) == 0)
             return 0;
-        const detail::EdgeHash::Edge* edge = edges_.Find(s, unit);
+        const detail::EdgeHash::Edge* edge = m_edges.Find(s, unit);
         return edge != nullptr ? edge->target : 0;
     }
 
@@ -152,12 +152,12 @@ private:
 
     // Blocks never move, so references to states survive new states, and
     // growing never holds two copies of the states.
-    int blockBits_;
-    std::uint32_t blockMask_;
-    std::vector<std::unique_ptr<State[]>> blocks_;
-    std::size_t stateCount_ = 0;
-    std::vector<std::uint32_t> root_;
-    detail::EdgeHash edges_;
+    int m_blockBits;
+    std::uint32_t m_blockMask;
+    std::vector<std::unique_ptr<State[]>> m_blocks;
+    std::size_t m_stateCount = 0;
+    std::vector<std::uint32_t> m_root;
+    detail::EdgeHash m_edges;
 };
 
 } // namespace entries
