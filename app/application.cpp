@@ -1,7 +1,7 @@
 #include "application.h"
 
-#include "windows/app_icon.h"
 #include "forms/fonts.h"
+#include "windows/app_icon.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -1,6 +1,6 @@
 #include "app/application.h"
-#include "windows/instances.h"
 #include "windows/form1.h"
+#include "windows/instances.h"
 
 #include <QApplication>
 

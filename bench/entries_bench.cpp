@@ -30,8 +30,8 @@
 #include <time.h>
 
 #include "entries/duplicate_filter.h"
-#include "tests/support/reference_rules.h"
 #include "realistic_list.h"
+#include "tests/support/reference_rules.h"
 
 // Counting allocator: every allocation of the program passes here, so the
 // peak of live heap bytes during one call is exact.
@@ -40,20 +40,18 @@ namespace {
 std::atomic<std::size_t> g_live{0};
 std::atomic<std::size_t> g_peak{0};
 
-void* Allocate(std::size_t size)
+void *Allocate(std::size_t size)
 {
-    void* p = std::malloc(size == 0 ? 1 : size);
+    void *p = std::malloc(size == 0 ? 1 : size);
     if (p == nullptr)
         throw std::bad_alloc();
-    const std::size_t live = g_live.fetch_add(malloc_usable_size(p), std::memory_order_relaxed)
-        + malloc_usable_size(p);
+    const std::size_t live = g_live.fetch_add(malloc_usable_size(p), std::memory_order_relaxed) + malloc_usable_size(p);
     std::size_t peak = g_peak.load(std::memory_order_relaxed);
-    while (live > peak && !g_peak.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {
-    }
+    while (live > peak && !g_peak.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {}
     return p;
 }
 
-void Release(void* p)
+void Release(void *p)
 {
     if (p == nullptr)
         return;
@@ -63,12 +61,30 @@ void Release(void* p)
 
 } // namespace
 
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void operator delete(void* p) noexcept { Release(p); }
-void operator delete[](void* p) noexcept { Release(p); }
-void operator delete(void* p, std::size_t) noexcept { Release(p); }
-void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+void *operator new(std::size_t size)
+{
+    return Allocate(size);
+}
+void *operator new[](std::size_t size)
+{
+    return Allocate(size);
+}
+void operator delete(void *p) noexcept
+{
+    Release(p);
+}
+void operator delete[](void *p) noexcept
+{
+    Release(p);
+}
+void operator delete(void *p, std::size_t) noexcept
+{
+    Release(p);
+}
+void operator delete[](void *p, std::size_t) noexcept
+{
+    Release(p);
+}
 
 namespace {
 
@@ -78,8 +94,10 @@ using bench::Join;
 using bench::Random;
 using bench::RealisticEntries;
 
-
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+double Seconds(Clock::duration d)
+{
+    return std::chrono::duration<double>(d).count();
+}
 
 // CPU time of this thread: on a busy machine it moves far less than the
 // wall clock, which also counts the time other processes held the core.
@@ -92,7 +110,7 @@ double CpuSeconds()
 
 // Kernel's view of memory, in bytes: the resident set now, and its peak
 // since the last ResetPeakRss. Zero when /proc cannot tell.
-std::size_t ProcStatus(const char* key)
+std::size_t ProcStatus(const char *key)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
@@ -112,7 +130,8 @@ bool ResetPeakRss()
     return static_cast<bool>(clear);
 }
 
-struct Run {
+struct Run
+{
     double wallSeconds = 1e300; // best of the repeats
     double cpuSeconds = 1e300;  // best of the repeats
     std::size_t peakHeap = 0;   // live heap above what was live before the call
@@ -120,8 +139,7 @@ struct Run {
     std::u16string result;
 };
 
-Run Measure(const std::function<std::u16string(std::u16string_view)>& filter, std::u16string_view source,
-            int repeats)
+Run Measure(const std::function<std::u16string(std::u16string_view)> &filter, std::u16string_view source, int repeats)
 {
     Run run;
     for (int i = 0; i < repeats; ++i) {
@@ -157,7 +175,10 @@ std::size_t EntryCountOf(std::u16string_view text)
     return n;
 }
 
-double PerUnit(std::size_t bytes, std::size_t units) { return static_cast<double>(bytes) / static_cast<double>(units); }
+double PerUnit(std::size_t bytes, std::size_t units)
+{
+    return static_cast<double>(bytes) / static_cast<double>(units);
+}
 
 void RealisticTable(bool quick)
 {
@@ -166,8 +187,8 @@ void RealisticTable(bool quick)
                 "Times: best of 5-50 runs (naive: 1-3), thread CPU time and wall time. Heap: peak live heap during\n"
                 "one call (result included, source excluded). RSS: peak resident-set growth during one call.\n\n",
                 bench::CharacterPoolSize());
-    std::printf("%8s %9s %8s %9s %9s %10s %9s %8s %7s %7s %5s\n", "entries", "units", "kept", "cpu ms",
-                "wall ms", "naive ms", "naive/x", "heap MiB", "heap/u", "RSS/u", "same");
+    std::printf("%8s %9s %8s %9s %9s %10s %9s %8s %7s %7s %5s\n", "entries", "units", "kept", "cpu ms", "wall ms",
+                "naive ms", "naive/x", "heap MiB", "heap/u", "RSS/u", "same");
     for (const std::size_t n : {1000u, 10000u, 100000u, 1000000u}) {
         const std::u16string source = Join(RealisticEntries(n, 20240601 + n));
         const int repeats = n <= 10000 ? 50 : n <= 100000 ? 10 : 5;
@@ -186,24 +207,25 @@ void RealisticTable(bool quick)
     }
 }
 
-std::u16string RandomCjk(Random& r, std::size_t length)
+std::u16string RandomCjk(Random &r, std::size_t length)
 {
     std::u16string s(length, u'\0');
-    for (auto& c : s)
+    for (auto &c : s)
         c = static_cast<char16_t>(0x4E00 + r.Below(0x9FFF - 0x4E00 + 1));
     return s;
 }
 
-std::u16string RandomOf(Random& r, std::size_t length, std::u16string_view alphabet)
+std::u16string RandomOf(Random &r, std::size_t length, std::u16string_view alphabet)
 {
     std::u16string s(length, u'\0');
-    for (auto& c : s)
+    for (auto &c : s)
         c = alphabet[r.Below(alphabet.size())];
     return s;
 }
 
-struct WorstCase {
-    const char* name;
+struct WorstCase
+{
+    const char *name;
     std::function<std::u16string(std::size_t scale)> make; // scale 1 or 10
 };
 
@@ -278,7 +300,7 @@ std::vector<WorstCase> WorstCases()
          [](std::size_t scale) {
              Random r(16);
              std::u16string line(1000000 * scale, u'\0');
-             for (auto& c : line) {
+             for (auto &c : line) {
                  c = static_cast<char16_t>(r.Next());
                  if (c == u'\r')
                      c = u'?';
@@ -288,13 +310,13 @@ std::vector<WorstCase> WorstCases()
     };
 }
 
-void WorstCaseTable(const std::vector<std::size_t>& scales)
+void WorstCaseTable(const std::vector<std::size_t> &scales)
 {
     std::printf("\nWorst cases, each at two sizes: time per unit and memory per unit must stay flat, not grow\n"
                 "with the size (the naive rule grows tenfold per tenfold size). Best of 2-3 runs.\n\n");
     std::printf("%-46s %9s %7s %9s %9s %8s %7s %7s\n", "input", "units", "kept", "cpu ms", "wall ms", "cpu ns/u",
                 "heap/u", "RSS/u");
-    for (const auto& c : WorstCases()) {
+    for (const auto &c : WorstCases()) {
         for (const std::size_t scale : scales) {
             const std::u16string source = c.make(scale);
             const Run run = Measure(entries::FilterDuplicates, source, scale == 1 ? 3 : 2);
@@ -308,7 +330,7 @@ void WorstCaseTable(const std::vector<std::size_t>& scales)
 
 // UTF-8 <-> UTF-16 for the file modes. Lines are LF-terminated; a CR before
 // the LF is dropped, as a CR LF file ends its lines that way.
-std::u16string LinesFromUtf8(const std::string& bytes)
+std::u16string LinesFromUtf8(const std::string &bytes)
 {
     std::u16string text;
     text.reserve(bytes.size());
@@ -327,10 +349,19 @@ std::u16string LinesFromUtf8(const std::string& bytes)
         const auto b = static_cast<unsigned char>(bytes[i]);
         char32_t cp;
         int extra;
-        if (b < 0x80) { cp = b; extra = 0; }
-        else if (b >= 0xF0) { cp = b & 0x07; extra = 3; }
-        else if (b >= 0xE0) { cp = b & 0x0F; extra = 2; }
-        else { cp = b & 0x1F; extra = 1; }
+        if (b < 0x80) {
+            cp = b;
+            extra = 0;
+        } else if (b >= 0xF0) {
+            cp = b & 0x07;
+            extra = 3;
+        } else if (b >= 0xE0) {
+            cp = b & 0x0F;
+            extra = 2;
+        } else {
+            cp = b & 0x1F;
+            extra = 1;
+        }
         ++i;
         for (int k = 0; k < extra && i < bytes.size(); ++k, ++i)
             cp = (cp << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3F);
@@ -348,7 +379,7 @@ std::u16string LinesFromUtf8(const std::string& bytes)
     return text;
 }
 
-void AppendUtf8(std::string& out, char32_t cp)
+void AppendUtf8(std::string &out, char32_t cp)
 {
     if (cp < 0x80) {
         out += static_cast<char>(cp);
@@ -376,8 +407,7 @@ std::string Utf8Lines(std::u16string_view text)
         if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
             out += '\n';
             ++i;
-        } else if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00
-                   && text[i + 1] < 0xE000) {
+        } else if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
             AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
             ++i;
         } else {
@@ -389,7 +419,7 @@ std::string Utf8Lines(std::u16string_view text)
     return out;
 }
 
-int WriteUtf8(std::size_t count, const char* path)
+int WriteUtf8(std::size_t count, const char *path)
 {
     std::ofstream file(path, std::ios::binary);
     const std::string bytes = Utf8Lines(Join(RealisticEntries(count, 20240601 + count)));
@@ -403,12 +433,11 @@ int TimeFilter(std::size_t count)
 {
     const std::u16string source = Join(RealisticEntries(count, 20240601 + count));
     const Run run = Measure(entries::FilterDuplicates, source, 3);
-    std::printf("%.6f %.6f %zu %zu\n", run.wallSeconds, run.cpuSeconds, EntryCountOf(source),
-                EntryCountOf(run.result));
+    std::printf("%.6f %.6f %zu %zu\n", run.wallSeconds, run.cpuSeconds, EntryCountOf(source), EntryCountOf(run.result));
     return 0;
 }
 
-int FilterFile(const char* path)
+int FilterFile(const char *path)
 {
     std::ifstream file(path, std::ios::binary);
     const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -419,7 +448,7 @@ int FilterFile(const char* path)
 
 } // namespace
 
-int main(int argc, char** argv)
+int main(int argc, char **argv)
 {
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     if (args.size() == 3 && args[0] == "--write-utf8")

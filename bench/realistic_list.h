@@ -11,9 +11,12 @@
 namespace bench {
 
 // splitmix64, so the lists are the same on every machine and every run.
-class Random {
+class Random
+{
 public:
-    explicit Random(std::uint64_t seed) : m_state(seed) {}
+    explicit Random(std::uint64_t seed)
+        : m_state(seed)
+    {}
     std::uint64_t Next()
     {
         std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ULL);
@@ -37,6 +40,6 @@ std::vector<std::u16string> RealisticEntries(std::size_t count, std::uint64_t se
 std::size_t CharacterPoolSize();
 
 // The entries joined by CR LF.
-std::u16string Join(const std::vector<std::u16string>& list);
+std::u16string Join(const std::vector<std::u16string> &list);
 
 } // namespace bench

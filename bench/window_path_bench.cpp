@@ -7,7 +7,6 @@
 #include "realistic_list.h"
 
 #include "app/application.h"
-#include "windows/instances.h"
 #include "forms/label.h"
 #include "forms/list_box.h"
 #include "forms/message_box.h"
@@ -15,6 +14,7 @@
 #include "forms/text/text_box.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
+#include "windows/instances.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -53,7 +53,7 @@ double tickCost(form2 &draw, int ticks)
                for (int i = 0; i < ticks; ++i)
                    draw.Timer1_Timer();
            })
-           / ticks;
+        / ticks;
 }
 
 } // namespace
@@ -128,7 +128,8 @@ int main(int argc, char *argv[])
             draw.Timer1_Timer();
             draw.Command2_Click();
             draw.repaint();
-        }), note);
+        }),
+        note);
     row("then a click on the first result line", millisecondsOf([&] {
             results.setListIndex(0);
             draw.repaint();

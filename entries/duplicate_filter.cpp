@@ -25,13 +25,14 @@ constexpr int kClosedLaterEntry = 1; // kept entries after the first that a sepa
 
 // The states a test passed through, so that adding the entry afterwards can
 // start where the test stopped instead of at the root.
-struct Trail {
+struct Trail
+{
     std::array<SuffixAutomaton::End, 32> states{};
     std::size_t matched = 0; // units of the entry that were found
 
     // Adds `entry`, tagging its prefixes when it is not the first entry;
     // returns its end.
-    SuffixAutomaton::End Add(SuffixAutomaton& automaton, std::u16string_view entry, bool tagPrefixes) const
+    SuffixAutomaton::End Add(SuffixAutomaton &automaton, std::u16string_view entry, bool tagPrefixes) const
     {
         SuffixAutomaton::End end = SuffixAutomaton::kStart;
         if (tagPrefixes)
@@ -90,8 +91,8 @@ std::u16string FilterDuplicates(std::u16string_view source)
     while (sep != std::u16string_view::npos) {
         const std::size_t start = sep + kSeparator.size();
         sep = NextSeparator(source, start);
-        const std::u16string_view entry =
-            source.substr(start, sep == std::u16string_view::npos ? std::u16string_view::npos : sep - start);
+        const std::u16string_view entry
+            = source.substr(start, sep == std::u16string_view::npos ? std::u16string_view::npos : sep - start);
 
         if (havePending) {
             lastEnd = pendingTrail.Add(automaton, pending, !pendingIsFirst);
@@ -108,8 +109,7 @@ std::u16string FilterDuplicates(std::u16string_view source)
             const bool lf = entry.front() == u'\n';
             const bool cr = entry.back() == u'\r';
             trail.matched = automaton.Follow(entry, trail.states);
-            found = trail.matched == n
-                || (cr && automaton.IsTaggedSuffix(entry.substr(0, n - 1)))
+            found = trail.matched == n || (cr && automaton.IsTaggedSuffix(entry.substr(0, n - 1)))
                 || (lf && automaton.IsTagged(entry.substr(1), kLaterEntryPrefix))
                 || (lf && cr && n >= 2 && automaton.IsTagged(entry.substr(1, n - 2), kClosedLaterEntry));
         }

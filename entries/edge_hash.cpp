@@ -26,18 +26,18 @@ EdgeHash::EdgeHash(std::size_t expectedUnits)
     : m_shards(std::size_t{1} << ShardBitsFor(expectedUnits)),
       m_shardMask(m_shards.size() - 1)
 {
-    for (Shard& shard : m_shards)
+    for (Shard &shard : m_shards)
         Resize(shard, kInitialShardBits);
 }
 
-std::uint32_t EdgeHash::InsertIfAbsent(const Edge& edge)
+std::uint32_t EdgeHash::InsertIfAbsent(const Edge &edge)
 {
     const std::uint64_t h = Hash(edge.state, edge.unit);
-    Shard& shard = m_shards[ShardOf(h)];
+    Shard &shard = m_shards[ShardOf(h)];
     if (shard.count >= shard.limit)
         Resize(shard, 64 - shard.shift + 1);
     for (std::size_t i = h >> shard.shift;; i = (i + 1) & shard.mask) {
-        Edge& slot = shard.slots[i];
+        Edge &slot = shard.slots[i];
         if (slot.target == 0) {
             slot = edge;
             ++shard.count;
@@ -48,7 +48,7 @@ std::uint32_t EdgeHash::InsertIfAbsent(const Edge& edge)
     }
 }
 
-void EdgeHash::Resize(Shard& shard, int bits)
+void EdgeHash::Resize(Shard &shard, int bits)
 {
     const std::size_t size = std::size_t{1} << bits;
     std::unique_ptr<Edge[]> old = std::move(shard.slots);
@@ -58,7 +58,7 @@ void EdgeHash::Resize(Shard& shard, int bits)
     shard.shift = 64 - bits;
     shard.limit = size * kMaxLoadEighths / 8;
     for (std::size_t k = 0; k < oldSize; ++k) {
-        const Edge& edge = old[k];
+        const Edge &edge = old[k];
         if (edge.target == 0)
             continue;
         std::size_t i = Hash(edge.state, edge.unit) >> shard.shift;

@@ -15,13 +15,15 @@
 
 namespace entries::detail {
 
-class EdgeHash {
+class EdgeHash
+{
 public:
     // An edge from `state` on `unit`. `next` chains the edges of one state
     // so that they can be copied when the state is cloned; the last edge of
     // a chain names its own unit. A zero target marks a free slot: state 0
     // is the root, which no edge leads to.
-    struct Edge {
+    struct Edge
+    {
         std::uint32_t state;
         std::uint32_t target;
         char16_t unit;
@@ -32,12 +34,12 @@ public:
     // it sets the number of shards, so each stays a small part of the whole.
     explicit EdgeHash(std::size_t expectedUnits);
 
-    [[nodiscard]] const Edge* Find(std::uint32_t state, char16_t unit) const
+    [[nodiscard]] const Edge *Find(std::uint32_t state, char16_t unit) const
     {
         const std::uint64_t h = Hash(state, unit);
-        const Shard& shard = m_shards[ShardOf(h)];
+        const Shard &shard = m_shards[ShardOf(h)];
         for (std::size_t i = h >> shard.shift;; i = (i + 1) & shard.mask) {
-            const Edge& slot = shard.slots[i];
+            const Edge &slot = shard.slots[i];
             if (slot.target == 0)
                 return nullptr;
             if (slot.state == state && slot.unit == unit)
@@ -45,17 +47,18 @@ public:
         }
     }
 
-    [[nodiscard]] Edge* Find(std::uint32_t state, char16_t unit)
+    [[nodiscard]] Edge *Find(std::uint32_t state, char16_t unit)
     {
-        return const_cast<Edge*>(static_cast<const EdgeHash*>(this)->Find(state, unit));
+        return const_cast<Edge *>(static_cast<const EdgeHash *>(this)->Find(state, unit));
     }
 
     // The target already stored for (edge.state, edge.unit), or 0 after
     // storing `edge`.
-    std::uint32_t InsertIfAbsent(const Edge& edge);
+    std::uint32_t InsertIfAbsent(const Edge &edge);
 
 private:
-    struct Shard {
+    struct Shard
+    {
         std::unique_ptr<Edge[]> slots;
         std::size_t mask;
         int shift; // slot index = the top bits of the hash
@@ -70,12 +73,9 @@ private:
 
     // Middle bits pick the shard, the top bits the slot: the two never
     // overlap while a shard has fewer than 2^32 slots.
-    [[nodiscard]] std::size_t ShardOf(std::uint64_t h) const
-    {
-        return static_cast<std::size_t>(h >> 20) & m_shardMask;
-    }
+    [[nodiscard]] std::size_t ShardOf(std::uint64_t h) const { return static_cast<std::size_t>(h >> 20) & m_shardMask; }
 
-    static void Resize(Shard& shard, int bits);
+    static void Resize(Shard &shard, int bits);
 
     std::vector<Shard> m_shards;
     std::size_t m_shardMask;

@@ -48,11 +48,11 @@ std::uint32_t SuffixAutomaton::NewState()
 }
 
 // Only for an edge known to exist.
-std::uint32_t& SuffixAutomaton::TargetOf(std::uint32_t s, char16_t unit)
+std::uint32_t &SuffixAutomaton::TargetOf(std::uint32_t s, char16_t unit)
 {
     if (s == 0 && !m_root.empty())
         return m_root[unit];
-    State& state = At(s);
+    State &state = At(s);
     for (int k = 0; k < kInline; ++k) {
         if (state.unit[k] == unit && state.target[k] != 0)
             return state.target[k];
@@ -63,13 +63,13 @@ std::uint32_t& SuffixAutomaton::TargetOf(std::uint32_t s, char16_t unit)
 std::uint32_t SuffixAutomaton::AddIfAbsent(std::uint32_t s, char16_t unit, std::uint32_t target)
 {
     if (s == 0 && !m_root.empty()) {
-        std::uint32_t& slot = m_root[unit];
+        std::uint32_t &slot = m_root[unit];
         if (slot != 0)
             return slot;
         slot = target;
         return 0;
     }
-    State& state = At(s);
+    State &state = At(s);
     for (int k = 0; k < kInline; ++k) {
         if (state.target[k] == 0) {
             state.unit[k] = unit;
@@ -94,7 +94,7 @@ std::uint32_t SuffixAutomaton::AddIfAbsent(std::uint32_t s, char16_t unit, std::
 std::uint32_t SuffixAutomaton::Clone(std::uint32_t q, std::uint32_t len)
 {
     const std::uint32_t c = NewState();
-    State& copy = At(c);
+    State &copy = At(c);
     copy = At(q);
     copy.len = len;
     copy.flags &= kOverflow | kSuffixTag;
@@ -113,11 +113,10 @@ std::uint32_t SuffixAutomaton::Clone(std::uint32_t q, std::uint32_t len)
 
 // Every suffix of a state with an edge on `unit` has one too, so the walk
 // only stops at the first edge that leads elsewhere.
-void SuffixAutomaton::Redirect(std::uint32_t from, char16_t unit, std::uint32_t oldTarget,
-                               std::uint32_t newTarget)
+void SuffixAutomaton::Redirect(std::uint32_t from, char16_t unit, std::uint32_t oldTarget, std::uint32_t newTarget)
 {
     for (std::uint32_t p = from; p != kNoLink; p = At(p).link) {
-        std::uint32_t& target = TargetOf(p, unit);
+        std::uint32_t &target = TargetOf(p, unit);
         if (target != oldTarget)
             return;
         target = newTarget;
@@ -168,7 +167,7 @@ SuffixAutomaton::End SuffixAutomaton::Append(End end, char16_t unit)
 void SuffixAutomaton::TagSuffixes(End end)
 {
     for (std::uint32_t s = end; s != kNoLink; s = At(s).link) {
-        State& state = At(s);
+        State &state = At(s);
         if ((state.flags & kSuffixTag) != 0)
             return;
         state.flags |= kSuffixTag;

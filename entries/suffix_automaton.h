@@ -21,7 +21,8 @@
 
 namespace entries {
 
-class SuffixAutomaton {
+class SuffixAutomaton
+{
 public:
     // Names the end of a string added so far.
     using End = std::uint32_t;
@@ -101,7 +102,8 @@ private:
     // states have one or two edges, and 24 bytes keep even an automaton
     // with two states per unit within budget.
     static constexpr int kInline = 2;
-    struct State {
+    struct State
+    {
         std::uint32_t len;
         std::uint32_t link;
         std::uint32_t target[kInline]; // 0 marks a free slot; slots fill in order
@@ -110,8 +112,8 @@ private:
         std::uint16_t flags;
     };
 
-    State& At(std::uint32_t s) { return m_blocks[s >> m_blockBits][s & m_blockMask]; }
-    const State& At(std::uint32_t s) const { return m_blocks[s >> m_blockBits][s & m_blockMask]; }
+    State &At(std::uint32_t s) { return m_blocks[s >> m_blockBits][s & m_blockMask]; }
+    const State &At(std::uint32_t s) const { return m_blocks[s >> m_blockBits][s & m_blockMask]; }
 
     // The state that `text` leads to from the root, or kNone.
     [[nodiscard]] std::uint32_t Walk(std::u16string_view text) const
@@ -131,7 +133,7 @@ private:
     {
         if (s == 0 && !m_root.empty())
             return m_root[unit];
-        const State& state = At(s);
+        const State &state = At(s);
         // A free slot holds unit 0 and target 0, so matching it still says
         // "none", rightly: the slots after it and the overflow are empty too.
         for (int k = 0; k < kInline; ++k) {
@@ -140,12 +142,12 @@ private:
         }
         if ((state.flags & kOverflow) == 0)
             return 0;
-        const detail::EdgeHash::Edge* edge = m_edges.Find(s, unit);
+        const detail::EdgeHash::Edge *edge = m_edges.Find(s, unit);
         return edge != nullptr ? edge->target : 0;
     }
 
     std::uint32_t NewState();
-    std::uint32_t& TargetOf(std::uint32_t s, char16_t unit);
+    std::uint32_t &TargetOf(std::uint32_t s, char16_t unit);
     std::uint32_t AddIfAbsent(std::uint32_t s, char16_t unit, std::uint32_t target);
     std::uint32_t Clone(std::uint32_t q, std::uint32_t len);
     void Redirect(std::uint32_t from, char16_t unit, std::uint32_t oldTarget, std::uint32_t newTarget);

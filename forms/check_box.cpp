@@ -3,7 +3,8 @@
 namespace forms {
 
 CheckBox::CheckBox(QWidget *parent, const QString &name, const QString &caption, const TwipsRect &rect)
-    : QCheckBox(caption, parent), Extent(*this, rect)
+    : QCheckBox(caption, parent),
+      Extent(*this, rect)
 {
     setObjectName(name);
     // clicked, unlike toggled, comes from the user only: after the toggle.

@@ -2,9 +2,9 @@
 
 namespace forms {
 
-CommandButton::CommandButton(QWidget *parent, const QString &name, const QString &caption,
-                             const TwipsRect &rect)
-    : QPushButton(caption, parent), Extent(*this, rect)
+CommandButton::CommandButton(QWidget *parent, const QString &name, const QString &caption, const TwipsRect &rect)
+    : QPushButton(caption, parent),
+      Extent(*this, rect)
 {
     setObjectName(name);
     setAutoDefault(false);

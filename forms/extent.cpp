@@ -16,7 +16,8 @@ void checkSize(float size)
 
 } // namespace
 
-Extent::Extent(QWidget &widget, const TwipsRect &rect) : m_widget(widget)
+Extent::Extent(QWidget &widget, const TwipsRect &rect)
+    : m_widget(widget)
 {
     place(rect);
 }

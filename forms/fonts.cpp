@@ -4,8 +4,8 @@ namespace forms {
 
 QStringList SongSubstitutes()
 {
-    return {QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC"),
-            QStringLiteral("Source Han Serif SC"), QStringLiteral("AR PL UMing CN")};
+    return {QStringLiteral("SimSun"), QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Source Han Serif SC"),
+            QStringLiteral("AR PL UMing CN")};
 }
 
 QFont SongFont(qreal points, bool bold)
@@ -26,8 +26,7 @@ QFont SongFont(qreal points, bool bold)
 QFont DefaultFont(const QFont &desktopFont)
 {
     QFont font = desktopFont;
-    font.setFamilies({desktopFont.family(), QStringLiteral("Noto Sans CJK SC"),
-                      QStringLiteral("Noto Serif CJK SC")});
+    font.setFamilies({desktopFont.family(), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Serif CJK SC")});
     return font;
 }
 

@@ -13,9 +13,8 @@ void RunHandler(const std::function<void()> &handler) noexcept
         handler();
     } catch (...) {
         const RuntimeError error = RuntimeError::FromException(std::current_exception());
-        const QString text = QStringLiteral("实时错误 '%1':\n\n%2")
-                                 .arg(error.number())
-                                 .arg(QString::fromUtf8(error.what()));
+        const QString text
+            = QStringLiteral("实时错误 '%1':\n\n%2").arg(error.number()).arg(QString::fromUtf8(error.what()));
         try {
             MsgBox(text, MsgBoxStyle::Critical, QCoreApplication::applicationName());
         } catch (...) {
@@ -30,8 +29,7 @@ void ResumeNext(std::initializer_list<std::function<void()>> statements) noexcep
     for (const auto &statement : statements) {
         try {
             statement();
-        } catch (...) {
-        }
+        } catch (...) {}
     }
 }
 

@@ -16,7 +16,7 @@ void RunHandler(const std::function<void()> &handler) noexcept;
 void ResumeNext(std::initializer_list<std::function<void()>> statements) noexcept;
 
 // A slot that runs `handler` of `window` at the boundary, for connect().
-template <class Window>
+template<class Window>
 [[nodiscard]] auto Handler(Window *window, void (Window::*handler)())
 {
     return [window, handler] { RunHandler([window, handler] { (window->*handler)(); }); };

@@ -5,7 +5,8 @@
 namespace forms {
 
 Image::Image(QWidget *parent, const QString &name, const QPixmap &picture, const TwipsRect &rect)
-    : QLabel(parent), Extent(*this, rect)
+    : QLabel(parent),
+      Extent(*this, rect)
 {
     setObjectName(name);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);

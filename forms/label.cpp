@@ -6,9 +6,10 @@
 
 namespace forms {
 
-Label::Label(QWidget *parent, const QString &name, const QString &caption, const TwipsRect &rect,
-             AutoSize autoSize)
-    : QLabel(parent), Extent(*this, rect), m_autoSize(autoSize)
+Label::Label(QWidget *parent, const QString &name, const QString &caption, const TwipsRect &rect, AutoSize autoSize)
+    : QLabel(parent),
+      Extent(*this, rect),
+      m_autoSize(autoSize)
 {
     setObjectName(name);
     setTextFormat(Qt::PlainText);

@@ -17,8 +17,7 @@ class Label : public QLabel, public Extent
 public:
     enum class AutoSize { Off, On };
 
-    Label(QWidget *parent, const QString &name, const QString &caption, const TwipsRect &rect,
-          AutoSize autoSize);
+    Label(QWidget *parent, const QString &name, const QString &caption, const TwipsRect &rect, AutoSize autoSize);
 
     // Exactly as set; the label shows no more than its first few thousand units.
     [[nodiscard]] QString Caption() const { return m_caption; }

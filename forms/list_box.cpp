@@ -26,7 +26,8 @@ protected:
 } // namespace
 
 ListBox::ListBox(QWidget *parent, const QString &name, const TwipsRect &rect)
-    : QListWidget(parent), Extent(*this, rect)
+    : QListWidget(parent),
+      Extent(*this, rect)
 {
     setObjectName(name);
     setUniformItemSizes(true);

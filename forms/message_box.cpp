@@ -11,7 +11,8 @@ Interception *g_interception = nullptr;
 } // namespace
 
 Interception::Interception(std::function<void(const MessageBoxCall &)> onShown)
-    : m_onShown(std::move(onShown)), m_previous(g_interception)
+    : m_onShown(std::move(onShown)),
+      m_previous(g_interception)
 {
     g_interception = this;
 }

@@ -9,18 +9,25 @@ namespace {
 const char *describe(RuntimeError::Number number)
 {
     switch (number) {
-    case RuntimeError::Overflow: return "溢出";
-    case RuntimeError::OutOfMemory: return "内存溢出";
-    case RuntimeError::SubscriptOutOfRange: return "下标越界";
-    case RuntimeError::InvalidProcedureCall: return "无效的过程调用或参数";
-    case RuntimeError::InvalidPropertyValue: return "无效的属性值";
+    case RuntimeError::Overflow:
+        return "溢出";
+    case RuntimeError::OutOfMemory:
+        return "内存溢出";
+    case RuntimeError::SubscriptOutOfRange:
+        return "下标越界";
+    case RuntimeError::InvalidProcedureCall:
+        return "无效的过程调用或参数";
+    case RuntimeError::InvalidPropertyValue:
+        return "无效的属性值";
     }
     return "应用程序定义的错误";
 }
 
 } // namespace
 
-RuntimeError::RuntimeError(Number number) : RuntimeError(number, describe(number)) {}
+RuntimeError::RuntimeError(Number number)
+    : RuntimeError(number, describe(number))
+{}
 
 RuntimeError RuntimeError::FromException(std::exception_ptr error)
 {

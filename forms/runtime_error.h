@@ -22,9 +22,9 @@ public:
     };
 
     RuntimeError(int number, const std::string &description)
-        : std::runtime_error(description), m_number(number)
-    {
-    }
+        : std::runtime_error(description),
+          m_number(number)
+    {}
     explicit RuntimeError(Number number);
 
     [[nodiscard]] int number() const { return m_number; }

@@ -5,7 +5,8 @@
 namespace forms {
 
 SingleLineTextBox::SingleLineTextBox(QWidget *parent, const QString &name, const TwipsRect &rect)
-    : QLineEdit(parent), Extent(*this, rect)
+    : QLineEdit(parent),
+      Extent(*this, rect)
 {
     setObjectName(name);
     setMaxLength(std::numeric_limits<int>::max());

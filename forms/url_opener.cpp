@@ -9,7 +9,8 @@ namespace {
 UrlInterception *g_interception = nullptr;
 } // namespace
 
-UrlInterception::UrlInterception() : m_previous(g_interception)
+UrlInterception::UrlInterception()
+    : m_previous(g_interception)
 {
     g_interception = this;
 }

@@ -4,17 +4,17 @@
 #include "form3.h"
 #include "sample_list.h"
 
-#include "windows/app_icon.h"
+#include "entries/duplicate_filter.h"
+#include "entries/entry_list.h"
 #include "forms/command_button.h"
 #include "forms/fonts.h"
 #include "forms/handler.h"
-#include "windows/instances.h"
 #include "forms/label.h"
 #include "forms/message_box.h"
 #include "forms/strings.h"
 #include "forms/text/text_box.h"
-#include "entries/duplicate_filter.h"
-#include "entries/entry_list.h"
+#include "windows/app_icon.h"
+#include "windows/instances.h"
 
 using forms::TwipsRect;
 
@@ -47,8 +47,8 @@ Form1::Form1()
       m_Command2(new forms::CommandButton(this, QStringLiteral("Command2"), QStringLiteral("抽奖"), kCommand2)),
       m_Label1(new forms::Label(this, QStringLiteral("Label1"), QStringLiteral("信息："), kLabel1,
                                 forms::Label::AutoSize::On)),
-      m_Label2(new forms::Label(this, QStringLiteral("Label2"), QStringLiteral("关于"), kLabel2,
-                                forms::Label::AutoSize::On))
+      m_Label2(
+          new forms::Label(this, QStringLiteral("Label2"), QStringLiteral("关于"), kLabel2, forms::Label::AutoSize::On))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kCaption);

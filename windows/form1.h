@@ -32,10 +32,10 @@ protected:
     void Form_Resize() override;
 
 private:
-    forms::TextBox *const m_Text1;         // the source list
+    forms::TextBox *const m_Text1;          // the source list
     forms::CommandButton *const m_Command1; // the duplicate filter
-    forms::TextBox *const m_Text2;         // the filtered list, read by the draw window
+    forms::TextBox *const m_Text2;          // the filtered list, read by the draw window
     forms::CommandButton *const m_Command2; // opens the draw window
-    forms::Label *const m_Label1;          // the information line
-    forms::Label *const m_Label2;          // opens the About window
+    forms::Label *const m_Label1;           // the information line
+    forms::Label *const m_Label2;           // opens the About window
 };

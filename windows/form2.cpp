@@ -6,7 +6,6 @@
 #include "forms/command_button.h"
 #include "forms/fonts.h"
 #include "forms/handler.h"
-#include "windows/instances.h"
 #include "forms/label.h"
 #include "forms/list_box.h"
 #include "forms/message_box.h"
@@ -14,6 +13,7 @@
 #include "forms/single_line_text_box.h"
 #include "forms/strings.h"
 #include "forms/text/text_box.h"
+#include "windows/instances.h"
 
 #include <QTimer>
 
@@ -40,9 +40,8 @@ constexpr qreal kButtonPoints = 15.75;
 constexpr qreal kDisplayPoints = 42;
 
 // Fixed single border: a minimise button, no maximise button.
-constexpr Qt::WindowFlags kFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                                   Qt::WindowCloseButtonHint;
+constexpr Qt::WindowFlags kFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
 
 } // namespace
 

@@ -7,8 +7,8 @@
 // window's Text2 at every load: opening, clear (Command4) and each change
 // of the option. The draw state itself lives in draw::DrawState.
 
-#include "forms/form.h"
 #include "draw/draw_state.h"
+#include "forms/form.h"
 
 #include <functional>
 
@@ -55,15 +55,15 @@ private:
     void showAllDrawn();
     [[nodiscard]] bool noRepetition() const;
 
-    forms::ListBox *const m_List1;          // the result lines
-    forms::CommandButton *const m_Command1; // start
-    forms::CommandButton *const m_Command2; // stop and commit
-    forms::Label *const m_Label1;           // the rolling display
-    forms::CommandButton *const m_Command3; // back to the main window
-    forms::CommandButton *const m_Command4; // clear and reload
-    forms::CheckBox *const m_Check1;        // draw every candidate at most once
+    forms::ListBox *const m_List1;           // the result lines
+    forms::CommandButton *const m_Command1;  // start
+    forms::CommandButton *const m_Command2;  // stop and commit
+    forms::Label *const m_Label1;            // the rolling display
+    forms::CommandButton *const m_Command3;  // back to the main window
+    forms::CommandButton *const m_Command4;  // clear and reload
+    forms::CheckBox *const m_Check1;         // draw every candidate at most once
     forms::SingleLineTextBox *const m_Text1; // the selected result line, large
-    QTimer *const m_Timer1;                 // the rolling ticks
+    QTimer *const m_Timer1;                  // the rolling ticks
 
     draw::DrawState m_state;
     std::function<double()> m_random;

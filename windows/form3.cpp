@@ -4,9 +4,9 @@
 
 #include "forms/handler.h"
 #include "forms/image.h"
-#include "windows/instances.h"
 #include "forms/label.h"
 #include "forms/url_opener.h"
+#include "windows/instances.h"
 
 #include <QCursor>
 #include <QFont>
@@ -35,8 +35,8 @@ constexpr int kCursorHotY = 0;
 
 // Fixed dialog border: no minimise or maximise button. Being owned by the
 // main window, it gets no task-bar button of its own.
-constexpr Qt::WindowFlags kFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+constexpr Qt::WindowFlags kFlags
+    = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
 } // namespace
 

@@ -27,7 +27,7 @@ Instances &all()
     return instances;
 }
 
-template <class Window>
+template<class Window>
 Window *loaded(const QPointer<Window> &window)
 {
     return window && !window->IsUnloaded() ? window.data() : nullptr;

@@ -4,7 +4,9 @@
 
 namespace forms {
 
-CharAdvances::CharAdvances(const QFont &font) : m_font(font) {}
+CharAdvances::CharAdvances(const QFont &font)
+    : m_font(font)
+{}
 
 qreal CharAdvances::advance(QStringView text, qsizetype index) const
 {

@@ -37,7 +37,9 @@ qsizetype notInsidePair(QStringView text, qsizetype column)
 } // namespace
 
 LineLayout::LineLayout(QString text, const QFont &font, const CharAdvances &advances)
-    : m_text(std::move(text)), m_font(font), m_advances(advances)
+    : m_text(std::move(text)),
+      m_font(font),
+      m_advances(advances)
 {
     if (m_text.size() <= kLayoutLimit) {
         m_layout.emplace(m_text, m_font);

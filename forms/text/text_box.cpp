@@ -86,15 +86,14 @@ bool isTyped(const QKeyEvent &event)
     if ((modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier))
         return false;
     const char32_t first = text.size() > 1 && text[0].isHighSurrogate() && text[1].isLowSurrogate()
-                               ? QChar::surrogateToUcs4(text[0], text[1])
-                               : text[0].unicode();
+        ? QChar::surrogateToUcs4(text[0], text[1])
+        : text[0].unicode();
     return QChar::isPrint(first);
 }
 
 bool isReturn(const QKeyEvent &event)
 {
-    const Qt::KeyboardModifiers others =
-        event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+    const Qt::KeyboardModifiers others = event.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
     return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) && others == Qt::NoModifier;
 }
 
@@ -102,13 +101,15 @@ bool isRedo(const QKeyEvent &event)
 {
     const QKeyCombination key = event.keyCombination();
     return event.matches(QKeySequence::Redo) || key == QKeyCombination(Qt::ControlModifier, Qt::Key_Y)
-           || key == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
+        || key == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z);
 }
 
 } // namespace
 
 TextBox::TextBox(QWidget *parent, const QString &name, const TwipsRect &rect)
-    : QAbstractScrollArea(parent), Extent(*this, rect), m_advances(font())
+    : QAbstractScrollArea(parent),
+      Extent(*this, rect),
+      m_advances(font())
 {
     setObjectName(name);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -244,16 +245,16 @@ QMenu *TextBox::createContextMenu(QWidget *owner)
     const bool showKeys = !QCoreApplication::testAttribute(Qt::AA_DontShowShortcutsInContextMenus);
     // Texts in Qt's own words, so that Qt's translations name them as in
     // every other text field.
-    const auto add = [&](const char *text, QKeySequence::StandardKey key, const char *name, bool enabled,
-                         auto triggered) {
-        QString label = QCoreApplication::translate("QWidgetTextControl", text);
-        if (showKeys && key != QKeySequence::UnknownKey)
-            label += u'\t' + QKeySequence(key).toString(QKeySequence::NativeText);
-        QAction *const action = menu->addAction(label);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setEnabled(enabled);
-        connect(action, &QAction::triggered, this, triggered);
-    };
+    const auto add
+        = [&](const char *text, QKeySequence::StandardKey key, const char *name, bool enabled, auto triggered) {
+              QString label = QCoreApplication::translate("QWidgetTextControl", text);
+              if (showKeys && key != QKeySequence::UnknownKey)
+                  label += u'\t' + QKeySequence(key).toString(QKeySequence::NativeText);
+              QAction *const action = menu->addAction(label);
+              action->setObjectName(QString::fromLatin1(name));
+              action->setEnabled(enabled);
+              connect(action, &QAction::triggered, this, triggered);
+          };
     const QMimeData *const clipboard = QGuiApplication::clipboard()->mimeData();
     add("&Undo", QKeySequence::Undo, "edit-undo", isUndoAvailable(), [this] { undo(); });
     add("&Redo", QKeySequence::Redo, "edit-redo", isRedoAvailable(), [this] { redo(); });
@@ -310,13 +311,23 @@ bool TextBox::event(QEvent *event)
     if (event->type() == QEvent::ShortcutOverride) {
         auto *const key = static_cast<QKeyEvent *>(event);
         static constexpr QKeySequence::StandardKey kOwnKeys[] = {
-            QKeySequence::Undo, QKeySequence::Redo, QKeySequence::Cut, QKeySequence::Copy,
-            QKeySequence::Paste, QKeySequence::SelectAll, QKeySequence::Delete,
-            QKeySequence::DeleteStartOfWord, QKeySequence::DeleteEndOfWord,
-            QKeySequence::MoveToNextWord, QKeySequence::MoveToPreviousWord,
-            QKeySequence::SelectNextWord, QKeySequence::SelectPreviousWord,
-            QKeySequence::MoveToStartOfDocument, QKeySequence::MoveToEndOfDocument,
-            QKeySequence::SelectStartOfDocument, QKeySequence::SelectEndOfDocument,
+            QKeySequence::Undo,
+            QKeySequence::Redo,
+            QKeySequence::Cut,
+            QKeySequence::Copy,
+            QKeySequence::Paste,
+            QKeySequence::SelectAll,
+            QKeySequence::Delete,
+            QKeySequence::DeleteStartOfWord,
+            QKeySequence::DeleteEndOfWord,
+            QKeySequence::MoveToNextWord,
+            QKeySequence::MoveToPreviousWord,
+            QKeySequence::SelectNextWord,
+            QKeySequence::SelectPreviousWord,
+            QKeySequence::MoveToStartOfDocument,
+            QKeySequence::MoveToEndOfDocument,
+            QKeySequence::SelectStartOfDocument,
+            QKeySequence::SelectEndOfDocument,
         };
         const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
         bool own = isTyped(*key) || isReturn(*key) || isRedo(*key);
@@ -722,8 +733,8 @@ void TextBox::contextMenuEvent(QContextMenuEvent *event)
     menu->setAttribute(Qt::WA_DeleteOnClose);
     // From the keyboard, the menu opens at the caret rather than the mouse.
     const QPoint at = event->reason() == QContextMenuEvent::Keyboard
-                          ? viewport()->mapToGlobal(cursorRect().bottomLeft())
-                          : event->globalPos();
+        ? viewport()->mapToGlobal(cursorRect().bottomLeft())
+        : event->globalPos();
     menu->popup(at);
 }
 

@@ -126,14 +126,14 @@ private:
     CharAdvances m_advances;
     TextPosition m_caret;
     TextPosition m_anchor;
-    qreal m_preferredX = -1; // kept while moving up and down
-    QString m_preedit;              // being composed by an input method, not yet text
+    qreal m_preferredX = -1;       // kept while moving up and down
+    QString m_preedit;             // being composed by an input method, not yet text
     qsizetype m_preeditCursor = 0; // the caret within it
 
     int m_lineHeight = 1;
     qreal m_ascent = 0;
     qreal m_breakWidth = 0; // shown for a selected line break
-    qreal m_widest = 0; // the widest line seen since the text was set
+    qreal m_widest = 0;     // the widest line seen since the text was set
     mutable std::shared_ptr<const LineLayout> m_caretLayout;
     mutable qsizetype m_caretLayoutLine = -1;
 

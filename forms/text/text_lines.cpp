@@ -251,8 +251,7 @@ TextPosition TextLines::replace(TextPosition from, TextPosition to, const QStrin
     const bool takeNext = lines < kFewLines && std::size_t(last) + 1 < m_blocks.size();
 
     QString joined;
-    joined.reserve(head.size() + text.size() + tail.size()
-                   + (takeNext ? m_blocks[last + 1].text.size() + 1 : 0));
+    joined.reserve(head.size() + text.size() + tail.size() + (takeNext ? m_blocks[last + 1].text.size() + 1 : 0));
     joined.append(head);
     joined.append(text);
     joined.append(tail);

@@ -54,7 +54,7 @@ public:
 private:
     struct Block
     {
-        QString text;                 // the block's lines joined by LF
+        QString text;                  // the block's lines joined by LF
         std::vector<qsizetype> starts; // where each line begins in `text`
     };
 

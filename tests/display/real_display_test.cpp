@@ -4,14 +4,14 @@
 // windows that never map, clicks that land elsewhere.
 
 #include "app/application.h"
-#include "windows/instances.h"
 #include "forms/label.h"
 #include "forms/list_box.h"
 #include "forms/message_box.h"
 #include "forms/text/text_box.h"
+#include "tests/support/controls.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
-#include "tests/support/controls.h"
+#include "windows/instances.h"
 
 #include <QApplication>
 #include <QFontInfo>

@@ -104,8 +104,11 @@ TEST(ChiSquareCriticalValue, MatchesExactQuantilesOnTheLenientSide)
 }
 
 // Failure messages name the row instead of dumping its bytes.
-template <typename Row>
-    requires requires(const Row &row) { row.name; }
+template<typename Row>
+requires requires(const Row &row)
+{
+    row.name;
+}
 void PrintTo(const Row &row, std::ostream *os)
 {
     *os << row.name;
@@ -150,8 +153,7 @@ TEST_P(PickFairness, EveryIndexComesUpEquallyOften)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, PickFairness,
-                         ::testing::Values(ListSize{"three", 3}, ListSize{"thousand", 1000}),
+INSTANTIATE_TEST_SUITE_P(Sizes, PickFairness, ::testing::Values(ListSize{"three", 3}, ListSize{"thousand", 1000}),
                          [](const auto &info) { return info.param.name; });
 
 TEST(NoRepetitionFairness, FirstDrawFromAFreshPoolIsUniform)

@@ -29,14 +29,17 @@ constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 const double kJustBelowOne = std::nextafter(1.0, 0.0);
 
 // Failure messages name the row instead of dumping its bytes.
-template <typename Row>
-    requires requires(const Row &row) { row.name; }
+template<typename Row>
+requires requires(const Row &row)
+{
+    row.name;
+}
 void PrintTo(const Row &row, std::ostream *os)
 {
     *os << row.name;
 }
 
-template <typename Param>
+template<typename Param>
 std::string RowName(const ::testing::TestParamInfo<Param> &info)
 {
     return info.param.name;
@@ -64,7 +67,9 @@ std::u16string NumberedList(int n, int modulo = 0)
 class ScriptedRandom
 {
 public:
-    explicit ScriptedRandom(std::vector<double> values) : m_values(std::move(values)) {}
+    explicit ScriptedRandom(std::vector<double> values)
+        : m_values(std::move(values))
+    {}
 
     double Next()
     {
@@ -114,20 +119,19 @@ TEST_P(DrawLoad, ListAndPoolHoldTheEntries)
     EXPECT_EQ(state.Exhausted(), c.entries.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, DrawLoad,
-    ::testing::Values(LoadCase{"single_without_separator", u"Alice", {u"Alice"}},
-                      LoadCase{"trailing_separator", u"A\r\nB\r\n", {u"A", u"B", u""}},
-                      LoadCase{"lone_cr_inside", u"A\rB", {u"A\rB"}},
-                      LoadCase{"lone_lf_inside", u"A\nB", {u"A\nB"}},
-                      LoadCase{"lf_cr_is_no_separator", u"A\n\rB", {u"A\n\rB"}},
-                      LoadCase{"cr_before_separator", u"A\r\r\nB", {u"A\r", u"B"}},
-                      LoadCase{"adjacent_separators", u"A\r\n\r\nB", {u"A", u"", u"B"}},
-                      LoadCase{"separator_only", u"\r\n", {u"", u""}},
-                      LoadCase{"duplicates_kept", u"A\r\nA\r\nB", {u"A", u"A", u"B"}},
-                      LoadCase{"chinese_names", u"张三\r\n李四", {u"张三", u"李四"}},
-                      LoadCase{"empty_text", u"", {}}),
-    RowName<LoadCase>);
+INSTANTIATE_TEST_SUITE_P(Texts, DrawLoad,
+                         ::testing::Values(LoadCase{"single_without_separator", u"Alice", {u"Alice"}},
+                                           LoadCase{"trailing_separator", u"A\r\nB\r\n", {u"A", u"B", u""}},
+                                           LoadCase{"lone_cr_inside", u"A\rB", {u"A\rB"}},
+                                           LoadCase{"lone_lf_inside", u"A\nB", {u"A\nB"}},
+                                           LoadCase{"lf_cr_is_no_separator", u"A\n\rB", {u"A\n\rB"}},
+                                           LoadCase{"cr_before_separator", u"A\r\r\nB", {u"A\r", u"B"}},
+                                           LoadCase{"adjacent_separators", u"A\r\n\r\nB", {u"A", u"", u"B"}},
+                                           LoadCase{"separator_only", u"\r\n", {u"", u""}},
+                                           LoadCase{"duplicates_kept", u"A\r\nA\r\nB", {u"A", u"A", u"B"}},
+                                           LoadCase{"chinese_names", u"张三\r\n李四", {u"张三", u"李四"}},
+                                           LoadCase{"empty_text", u"", {}}),
+                         RowName<LoadCase>);
 
 TEST(DrawReload, ReplacesListAndPoolButKeepsNumberAndPickIndex)
 {
@@ -209,19 +213,18 @@ TEST_P(DrawIndexFor, FloorsTheProduct)
     EXPECT_EQ(state.IndexFor(c.r), c.index);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Products, DrawIndexFor,
-    ::testing::Values(IndexCase{"just_below_half_of_two", 2, std::nextafter(0.5, 0.0), 0},
-                      IndexCase{"half_of_two", 2, 0.5, 1},
-                      IndexCase{"just_below_quarter_of_four", 4, std::nextafter(0.25, 0.0), 0},
-                      IndexCase{"quarter_of_four", 4, 0.25, 1},
-                      IndexCase{"three_quarters_of_four", 4, 0.75, 3},
-                      IndexCase{"half_of_three_rounds_down", 3, 0.5, 1},
-                      IndexCase{"half_a_slot_of_ten_rounds_down", 10, 0.05, 0},
-                      IndexCase{"last_half_slot_of_ten_rounds_down", 10, 0.95, 9},
-                      // 0.999 is stored just below 0.999, but the double product rounds to 999.
-                      IndexCase{"product_rounded_in_double", 1000, 0.999, 999}),
-    RowName<IndexCase>);
+INSTANTIATE_TEST_SUITE_P(Products, DrawIndexFor,
+                         ::testing::Values(IndexCase{"just_below_half_of_two", 2, std::nextafter(0.5, 0.0), 0},
+                                           IndexCase{"half_of_two", 2, 0.5, 1},
+                                           IndexCase{"just_below_quarter_of_four", 4, std::nextafter(0.25, 0.0), 0},
+                                           IndexCase{"quarter_of_four", 4, 0.25, 1},
+                                           IndexCase{"three_quarters_of_four", 4, 0.75, 3},
+                                           IndexCase{"half_of_three_rounds_down", 3, 0.5, 1},
+                                           IndexCase{"half_a_slot_of_ten_rounds_down", 10, 0.05, 0},
+                                           IndexCase{"last_half_slot_of_ten_rounds_down", 10, 0.95, 9},
+                                           // 0.999 is stored just below 0.999, but the double product rounds to 999.
+                                           IndexCase{"product_rounded_in_double", 1000, 0.999, 999}),
+                         RowName<IndexCase>);
 
 struct TraceCase
 {
@@ -254,22 +257,21 @@ TEST_P(DrawTrace, FollowsTheHandTracedOrder)
 
 INSTANTIATE_TEST_SUITE_P(
     Scripts, DrawTrace,
-    ::testing::Values(
-        TraceCase{"first_then_last",
-                  u"A\r\nB\r\nC\r\nD",
-                  {0.0, kJustBelowOne, 0.5, 0.0},
-                  {u"1\uFF1AA", u"2\uFF1AC", u"3\uFF1AB", u"4\uFF1AD"},
-                  {{u"D", u"B", u"C"}, {u"D", u"B"}, {u"D"}, {}}},
-        TraceCase{"middle_each_time",
-                  u"A\r\nB\r\nC\r\nD\r\nE",
-                  {0.5, 0.5, 0.5, 0.5, 0.5},
-                  {u"1\uFF1AC", u"2\uFF1AE", u"3\uFF1AB", u"4\uFF1AD", u"5\uFF1AA"},
-                  {{u"A", u"B", u"E", u"D"}, {u"A", u"B", u"D"}, {u"A", u"D"}, {u"A"}, {}}},
-        TraceCase{"duplicates_are_separate_candidates",
-                  u"X\r\nY\r\nX",
-                  {0.0, 0.0, 0.0},
-                  {u"1\uFF1AX", u"2\uFF1AX", u"3\uFF1AY"},
-                  {{u"X", u"Y"}, {u"Y"}, {}}}),
+    ::testing::Values(TraceCase{"first_then_last",
+                                u"A\r\nB\r\nC\r\nD",
+                                {0.0, kJustBelowOne, 0.5, 0.0},
+                                {u"1\uFF1AA", u"2\uFF1AC", u"3\uFF1AB", u"4\uFF1AD"},
+                                {{u"D", u"B", u"C"}, {u"D", u"B"}, {u"D"}, {}}},
+                      TraceCase{"middle_each_time",
+                                u"A\r\nB\r\nC\r\nD\r\nE",
+                                {0.5, 0.5, 0.5, 0.5, 0.5},
+                                {u"1\uFF1AC", u"2\uFF1AE", u"3\uFF1AB", u"4\uFF1AD", u"5\uFF1AA"},
+                                {{u"A", u"B", u"E", u"D"}, {u"A", u"B", u"D"}, {u"A", u"D"}, {u"A"}, {}}},
+                      TraceCase{"duplicates_are_separate_candidates",
+                                u"X\r\nY\r\nX",
+                                {0.0, 0.0, 0.0},
+                                {u"1\uFF1AX", u"2\uFF1AX", u"3\uFF1AY"},
+                                {{u"X", u"Y"}, {u"Y"}, {}}}),
     RowName<TraceCase>);
 
 struct ListCase
@@ -288,10 +290,8 @@ TEST_P(DrawWithoutRepetition, DrawsEachCandidateOnceThenRunsOut)
     for (int i = 0; i < 1000; ++i)
         generated.push_back(random.Next());
     const std::vector<std::pair<std::string, std::vector<double>>> scripts = {
-        {"always_first", {0.0}},
-        {"always_last", {kJustBelowOne}},
-        {"always_half", {0.5}},
-        {"mixed", {0.0, kJustBelowOne, 0.3, 0.77, 0.5}},
+        {"always_first", {0.0}},  {"always_last", {kJustBelowOne}},
+        {"always_half", {0.5}},   {"mixed", {0.0, kJustBelowOne, 0.3, 0.77, 0.5}},
         {"generator", generated},
     };
 
@@ -331,8 +331,7 @@ TEST_P(DrawWithoutRepetition, DrawsEachCandidateOnceThenRunsOut)
 INSTANTIATE_TEST_SUITE_P(Lists, DrawWithoutRepetition,
                          ::testing::Values(ListCase{"distinct", u"A\r\nB\r\nC\r\nD\r\nE"},
                                            ListCase{"duplicates", u"A\r\nB\r\nA\r\nA\r\nC"},
-                                           ListCase{"empty_entries", u"\r\nX\r\n\r\n"},
-                                           ListCase{"single", u"solo"},
+                                           ListCase{"empty_entries", u"\r\nX\r\n\r\n"}, ListCase{"single", u"solo"},
                                            ListCase{"chinese_names", u"张三\r\n李四\r\n王五\r\n张三"},
                                            ListCase{"many_with_duplicates", NumberedList(300, 37)},
                                            ListCase{"empty", u""}),
@@ -357,8 +356,9 @@ TEST(DrawNumbering, RunsOnAcrossLoadsUntilReset)
     drawAll();
     state.Load(u"F");
     drawAll();
-    EXPECT_EQ(lines, (std::vector<std::u16string>{u"1\uFF1AA", u"2\uFF1AC", u"3\uFF1AB", u"4\uFF1AD",
-                                                  u"5\uFF1AE", u"6\uFF1AF"}));
+    EXPECT_EQ(
+        lines,
+        (std::vector<std::u16string>{u"1\uFF1AA", u"2\uFF1AC", u"3\uFF1AB", u"4\uFF1AD", u"5\uFF1AE", u"6\uFF1AF"}));
     EXPECT_EQ(state.ResultNo(), 7);
 
     lines.clear();

@@ -14,13 +14,13 @@ namespace {
 using entries::testing::Escape;
 using entries::testing::Random;
 
-
-struct FilterCase {
-    const char* name;
+struct FilterCase
+{
+    const char *name;
     std::u16string_view source;
     std::u16string_view expected;
 
-    friend void PrintTo(const FilterCase& c, std::ostream* os) { *os << Escape(c.source); }
+    friend void PrintTo(const FilterCase &c, std::ostream *os) { *os << Escape(c.source); }
 };
 
 const FilterCase kFilterCases[] = {
@@ -50,18 +50,19 @@ const FilterCase kFilterCases[] = {
     {"NoMatchAcrossSeparatorInsideEntry", u"AB\r\nCD\r\nBC", u"AB\r\nCD\r\nBC"},
 };
 
-class FilterTest : public ::testing::TestWithParam<FilterCase> {};
+class FilterTest : public ::testing::TestWithParam<FilterCase>
+{};
 
 TEST_P(FilterTest, MatchesExpected)
 {
-    const FilterCase& c = GetParam();
+    const FilterCase &c = GetParam();
     EXPECT_EQ(Escape(entries::FilterDuplicates(c.source)), Escape(c.expected));
     // The oracle must agree with the hand-written table, or it proves nothing.
     EXPECT_EQ(Escape(reference::Filter(c.source)), Escape(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(EdgeCases, FilterTest, ::testing::ValuesIn(kFilterCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto &info) { return std::string(info.param.name); });
 
 bool Differs(std::u16string_view source)
 {
@@ -102,8 +103,7 @@ std::string EscapeShort(std::u16string_view text)
 
 // Runs `count` generated sources through both implementations and reports
 // the first mismatch, shrunk, with the seed and index that reproduce it.
-void Differential(const char* family, std::uint64_t seed, int count,
-                  const std::function<std::u16string(Random&)>& make)
+void Differential(const char *family, std::uint64_t seed, int count, const std::function<std::u16string(Random &)> &make)
 {
     Random random(seed);
     for (int i = 0; i < count; ++i) {
@@ -113,8 +113,8 @@ void Differential(const char* family, std::uint64_t seed, int count,
         if (got == want)
             continue;
         const std::u16string small = Shrink(source);
-        ADD_FAILURE() << family << " case " << i << " (seed " << seed << ", "
-                      << source.size() << " units) differs from the rule.\n"
+        ADD_FAILURE() << family << " case " << i << " (seed " << seed << ", " << source.size()
+                      << " units) differs from the rule.\n"
                       << "shrunk source: " << EscapeShort(small) << "\n"
                       << "    expected: " << EscapeShort(reference::Filter(small)) << "\n"
                       << "    actual:   " << EscapeShort(entries::FilterDuplicates(small));
@@ -122,10 +122,10 @@ void Differential(const char* family, std::uint64_t seed, int count,
     }
 }
 
-std::u16string RandomUnits(Random& random, std::size_t length, std::u16string_view alphabet)
+std::u16string RandomUnits(Random &random, std::size_t length, std::u16string_view alphabet)
 {
     std::u16string out(length, u'\0');
-    for (auto& c : out)
+    for (auto &c : out)
         c = alphabet[random.Below(alphabet.size())];
     return out;
 }
@@ -136,15 +136,12 @@ constexpr std::u16string_view kSmallAlphabet = u"\r\r\n\n ab\u4E2D";
 
 TEST(FilterDifferential, ShortUnitSoup)
 {
-    Differential("unit soup", 1, 40000, [](Random& r) {
-        return RandomUnits(r, r.Below(48), kSmallAlphabet);
-    });
+    Differential("unit soup", 1, 40000, [](Random &r) { return RandomUnits(r, r.Below(48), kSmallAlphabet); });
 }
 
 // Entries that are copies, pieces, or CR/LF-padded copies of what came
 // before: the cases where an entry and the separators of the result collide.
-std::u16string CollidingList(Random& r, std::size_t entryCount, std::u16string_view alphabet,
-                             std::size_t maxFresh)
+std::u16string CollidingList(Random &r, std::size_t entryCount, std::u16string_view alphabet, std::size_t maxFresh)
 {
     std::vector<std::u16string> list;
     std::u16string source;
@@ -154,7 +151,7 @@ std::u16string CollidingList(Random& r, std::size_t entryCount, std::u16string_v
         if (kind == 0 || kind == 1) {
             entry = RandomUnits(r, r.Below(maxFresh + 1), alphabet);
         } else {
-            const std::u16string& old = list[r.Below(list.size())];
+            const std::u16string &old = list[r.Below(list.size())];
             if (kind == 2) {
                 entry = old;
             } else if (kind == 3) {
@@ -179,33 +176,28 @@ std::u16string CollidingList(Random& r, std::size_t entryCount, std::u16string_v
 
 TEST(FilterDifferential, CollidingEntries)
 {
-    Differential("colliding entries", 2, 25000, [](Random& r) {
-        return CollidingList(r, 1 + r.Below(24), u"\r\nab\u4E2D", 5);
-    });
+    Differential("colliding entries", 2, 25000,
+                 [](Random &r) { return CollidingList(r, 1 + r.Below(24), u"\r\nab\u4E2D", 5); });
 }
 
 TEST(FilterDifferential, LongTwoLetterLists)
 {
-    Differential("long two-letter lists", 3, 120, [](Random& r) {
-        return CollidingList(r, 200 + r.Below(1800), u"ab\r\n", 12);
-    });
+    Differential("long two-letter lists", 3, 120,
+                 [](Random &r) { return CollidingList(r, 200 + r.Below(1800), u"ab\r\n", 12); });
 }
 
 TEST(FilterDifferential, LongUnitSoup)
 {
-    Differential("long unit soup", 4, 60, [](Random& r) {
-        return RandomUnits(r, 1000 + r.Below(20000), u"\r\n\r\nab");
-    });
+    Differential("long unit soup", 4, 60,
+                 [](Random &r) { return RandomUnits(r, 1000 + r.Below(20000), u"\r\n\r\nab"); });
 }
 
-std::u16string WideUnits(Random& r, std::size_t length, unsigned separatorPercent)
+std::u16string WideUnits(Random &r, std::size_t length, unsigned separatorPercent)
 {
     std::u16string out(length, u'\0');
-    for (auto& c : out) {
+    for (auto &c : out) {
         const unsigned pick = static_cast<unsigned>(r.Below(100));
-        c = pick < separatorPercent ? u'\r'
-            : pick < 2 * separatorPercent ? u'\n'
-                                          : static_cast<char16_t>(r.Next());
+        c = pick < separatorPercent ? u'\r' : pick < 2 * separatorPercent ? u'\n' : static_cast<char16_t>(r.Next());
     }
     return out;
 }
@@ -214,12 +206,8 @@ std::u16string WideUnits(Random& r, std::size_t length, unsigned separatorPercen
 // the root and the states near it branch on tens of thousands of units.
 TEST(FilterDifferential, WideAlphabet)
 {
-    Differential("wide alphabet", 5, 300, [](Random& r) {
-        return WideUnits(r, r.Below(3000), 20);
-    });
-    Differential("long wide alphabet", 6, 4, [](Random& r) {
-        return WideUnits(r, 70000 + r.Below(50000), 1);
-    });
+    Differential("wide alphabet", 5, 300, [](Random &r) { return WideUnits(r, r.Below(3000), 20); });
+    Differential("long wide alphabet", 6, 4, [](Random &r) { return WideUnits(r, 70000 + r.Below(50000), 1); });
 }
 
 // The units at the ends of the range and lone surrogates, which a table
@@ -230,19 +218,16 @@ TEST(FilterDifferential, BoundaryUnits)
     using namespace std::string_view_literals;
     constexpr std::u16string_view alphabet = u"\x0000\xFFFF\xD800\xDFFF\r\n\r\na"sv;
     static_assert(alphabet.size() == 9);
-    Differential("boundary units", 8, 20000, [&](Random& r) {
-        return RandomUnits(r, r.Below(40), alphabet);
-    });
-    Differential("long boundary lists", 9, 40, [&](Random& r) {
-        return CollidingList(r, 500 + r.Below(1500), alphabet, 12);
-    });
+    Differential("boundary units", 8, 20000, [&](Random &r) { return RandomUnits(r, r.Below(40), alphabet); });
+    Differential("long boundary lists", 9, 40,
+                 [&](Random &r) { return CollidingList(r, 500 + r.Below(1500), alphabet, 12); });
 }
 
 // Lists like the real ones: short names from a small pool of characters,
 // many repeats and names inside longer names, a stray CR or LF now and then.
 TEST(FilterDifferential, NameLists)
 {
-    Differential("name lists", 10, 30, [](Random& r) {
+    Differential("name lists", 10, 30, [](Random &r) {
         return CollidingList(r, 1000 + r.Below(4000), u"\u5F20\u738B\u674E\u4F1F\u82B3\u660E\u534E\u5A1F Ab\r\n", 4);
     });
 }
@@ -251,7 +236,7 @@ TEST(FilterDifferential, NameLists)
 // repeated and overlapping entries: deep states with many branches.
 TEST(FilterDifferential, LongListsOverScatteredUnits)
 {
-    Differential("long lists, scattered units", 7, 6, [](Random& r) {
+    Differential("long lists, scattered units", 7, 6, [](Random &r) {
         std::u16string alphabet = u"\r\n";
         for (int i = 0; i < 40; ++i)
             alphabet += static_cast<char16_t>(r.Next());

@@ -11,12 +11,13 @@ namespace {
 
 using entries::testing::Escape;
 
-struct SplitCase {
-    const char* name;
+struct SplitCase
+{
+    const char *name;
     std::u16string_view text;
     std::vector<std::u16string_view> entries;
 
-    friend void PrintTo(const SplitCase& c, std::ostream* os) { *os << Escape(c.text); }
+    friend void PrintTo(const SplitCase &c, std::ostream *os) { *os << Escape(c.text); }
 };
 
 const SplitCase kSplitCases[] = {
@@ -36,11 +37,12 @@ const SplitCase kSplitCases[] = {
     {"NonBmpUnitsAreOrdinary", u"\U0001F600\r\n\u4E2D", {u"\U0001F600", u"\u4E2D"}},
 };
 
-class SplitTest : public ::testing::TestWithParam<SplitCase> {};
+class SplitTest : public ::testing::TestWithParam<SplitCase>
+{};
 
 TEST_P(SplitTest, EntriesAndCount)
 {
-    const SplitCase& c = GetParam();
+    const SplitCase &c = GetParam();
     const std::vector<std::u16string_view> got = entries::SplitEntries(c.text);
 
     std::vector<std::string> gotText, wantText;
@@ -59,6 +61,6 @@ TEST_P(SplitTest, EntriesAndCount)
 }
 
 INSTANTIATE_TEST_SUITE_P(EdgeCases, SplitTest, ::testing::ValuesIn(kSplitCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -15,7 +15,7 @@ using entries::SuffixAutomaton;
 using entries::testing::Escape;
 using entries::testing::Random;
 
-SuffixAutomaton::End AppendAll(SuffixAutomaton& automaton, SuffixAutomaton::End end, std::u16string_view text)
+SuffixAutomaton::End AppendAll(SuffixAutomaton &automaton, SuffixAutomaton::End end, std::u16string_view text)
 {
     for (const char16_t unit : text)
         end = automaton.Append(end, unit);
@@ -77,7 +77,8 @@ TEST(SuffixAutomaton, TagsNameExactStrings)
 
 // The strings given to an automaton and their tags, with plain answers to
 // every question the automaton answers.
-struct Mirror {
+struct Mirror
+{
     std::vector<std::u16string> strings;
     std::vector<SuffixAutomaton::End> ends;
     std::set<std::u16string> tagged[2];
@@ -85,7 +86,7 @@ struct Mirror {
 
     bool Contains(std::u16string_view text) const
     {
-        for (const auto& s : strings) {
+        for (const auto &s : strings) {
             if (s.find(text) != std::u16string::npos)
                 return true;
         }
@@ -94,7 +95,7 @@ struct Mirror {
 
     bool IsTaggedSuffix(std::u16string_view text) const
     {
-        for (const auto& s : suffixTagged) {
+        for (const auto &s : suffixTagged) {
             if (s.ends_with(text))
                 return true;
         }
@@ -108,7 +109,7 @@ struct Mirror {
     bool IsEnd(std::u16string_view text) const
     {
         std::set<int> before;
-        for (const auto& s : strings) {
+        for (const auto &s : strings) {
             for (std::size_t at = s.find(text); at != std::u16string::npos; at = s.find(text, at + 1))
                 before.insert(at == 0 ? -1 : s[at - 1]);
         }
@@ -124,13 +125,14 @@ struct Mirror {
     }
 };
 
-struct RandomBuild {
-    const char* name;
-    std::size_t expectedUnits; // decides between the root's table and its hashed edges
+struct RandomBuild
+{
+    const char *name;
+    std::size_t expectedUnits;    // decides between the root's table and its hashed edges
     std::u16string_view alphabet; // empty: mostly a few letters, some any 16-bit unit
     int appends;
 
-    friend void PrintTo(const RandomBuild& b, std::ostream* os) { *os << b.name; }
+    friend void PrintTo(const RandomBuild &b, std::ostream *os) { *os << b.name; }
 };
 
 using namespace std::string_view_literals;
@@ -147,7 +149,8 @@ const RandomBuild kBuilds[] = {
     {"BoundaryUnitsDenseRoot", 1 << 20, u"a\x0000\xFFFF\xD800"sv, 3000},
 };
 
-class SuffixAutomatonRandom : public ::testing::TestWithParam<RandomBuild> {};
+class SuffixAutomatonRandom : public ::testing::TestWithParam<RandomBuild>
+{};
 
 // Strings are grown in random order, new ones started, earlier prefixes
 // forked (resuming from a followed trail, as the filter does), strings and
@@ -156,7 +159,7 @@ class SuffixAutomatonRandom : public ::testing::TestWithParam<RandomBuild> {};
 // suffixes and random texts.
 TEST_P(SuffixAutomatonRandom, AgreesWithPlainSearch)
 {
-    const RandomBuild& build = GetParam();
+    const RandomBuild &build = GetParam();
     Random r(static_cast<std::uint64_t>(build.appends) * 31 + build.expectedUnits);
     auto unit = [&]() -> char16_t {
         if (build.alphabet.empty())
@@ -174,7 +177,7 @@ TEST_P(SuffixAutomatonRandom, AgreesWithPlainSearch)
             mirror.strings.emplace_back();
             mirror.ends.push_back(SuffixAutomaton::kStart);
         } else if (pick < 15) {
-            const std::u16string& from = mirror.strings[r.Below(mirror.strings.size())];
+            const std::u16string &from = mirror.strings[r.Below(mirror.strings.size())];
             const std::u16string prefix = from.substr(r.Below(from.size() + 1), r.Below(10));
             const std::size_t m = automaton.Follow(prefix, trail);
             ASSERT_EQ(m, mirror.LongestOccurringPrefix(prefix)) << Escape(prefix);
@@ -209,19 +212,19 @@ TEST_P(SuffixAutomatonRandom, AgreesWithPlainSearch)
         ++appendCalls;
 
         std::vector<std::u16string> probes;
-        const std::u16string& s = mirror.strings[r.Below(mirror.strings.size())];
+        const std::u16string &s = mirror.strings[r.Below(mirror.strings.size())];
         const std::size_t from = r.Below(s.size() + 1);
         probes.push_back(s.substr(from, r.Below(s.size() - from + 1)));
         probes.push_back(s.substr(0, r.Below(s.size() + 1)));
         probes.push_back(s.substr(from));
-        const std::u16string& t = mirror.strings[r.Below(mirror.strings.size())];
+        const std::u16string &t = mirror.strings[r.Below(mirror.strings.size())];
         probes.push_back(s.substr(from) + t.substr(0, r.Below(t.size() + 1)));
         std::u16string randomText;
         for (std::size_t n = 1 + r.Below(4); n > 0; --n)
             randomText += unit();
         probes.push_back(randomText);
 
-        for (const auto& probe : probes) {
+        for (const auto &probe : probes) {
             ASSERT_EQ(automaton.Contains(probe), mirror.Contains(probe)) << "step " << step << ", " << Escape(probe);
             for (const int tag : {0, 1}) {
                 ASSERT_EQ(automaton.IsTagged(probe, tag), mirror.tagged[tag].count(probe) > 0)
@@ -233,7 +236,7 @@ TEST_P(SuffixAutomatonRandom, AgreesWithPlainSearch)
     }
 
     // Every substring of every string must be found.
-    for (const auto& s : mirror.strings) {
+    for (const auto &s : mirror.strings) {
         for (std::size_t from = 0; from < s.size(); ++from) {
             for (std::size_t n = 1; from + n <= s.size() && n <= 12; ++n)
                 ASSERT_TRUE(automaton.Contains(s.substr(from, n))) << Escape(s.substr(from, n));
@@ -244,6 +247,6 @@ TEST_P(SuffixAutomatonRandom, AgreesWithPlainSearch)
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, SuffixAutomatonRandom, ::testing::ValuesIn(kBuilds),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -18,11 +18,21 @@ inline std::string Escape(std::u16string_view text)
     std::string out = "u\"";
     for (const char16_t c : text) {
         switch (c) {
-        case u'\r': out += "\\r"; break;
-        case u'\n': out += "\\n"; break;
-        case u'\t': out += "\\t"; break;
-        case u'\\': out += "\\\\"; break;
-        case u'"': out += "\\\""; break;
+        case u'\r':
+            out += "\\r";
+            break;
+        case u'\n':
+            out += "\\n";
+            break;
+        case u'\t':
+            out += "\\t";
+            break;
+        case u'\\':
+            out += "\\\\";
+            break;
+        case u'"':
+            out += "\\\"";
+            break;
         default:
             if (c >= 0x20 && c < 0x7F) {
                 out += static_cast<char>(c);
@@ -39,9 +49,12 @@ inline std::string Escape(std::u16string_view text)
 
 // splitmix64: fixed output for a fixed seed, unlike the standard
 // distributions, whose results differ between library implementations.
-class Random {
+class Random
+{
 public:
-    explicit Random(std::uint64_t seed) : m_state(seed) {}
+    explicit Random(std::uint64_t seed)
+        : m_state(seed)
+    {}
 
     std::uint64_t Next()
     {

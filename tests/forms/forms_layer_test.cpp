@@ -25,7 +25,9 @@ namespace {
 class Probe : public forms::Form
 {
 public:
-    Probe() : Form(nullptr, Qt::Window, 3000, 1500) {}
+    Probe()
+        : Form(nullptr, Qt::Window, 3000, 1500)
+    {}
     int unloads = 0;
     std::function<void()> onUnload;
 
@@ -92,8 +94,7 @@ void FormsLayerTest::extentKeepsExactTwips()
     QFETCH(int, pixelWidth);
 
     Probe window;
-    forms::Label label(&window, QStringLiteral("L"), QStringLiteral("x"), {0, 0, 100, 100},
-                       forms::Label::AutoSize::Off);
+    forms::Label label(&window, QStringLiteral("L"), QStringLiteral("x"), {0, 0, 100, 100}, forms::Label::AutoSize::Off);
     label.setLeft(left);
     label.setWidth(width);
     // Reads give back what was set, not the pixels it was shown at.
@@ -122,10 +123,18 @@ void FormsLayerTest::negativeSizeFailsAndChangesNothing()
     const QRect pixelsBefore = box.geometry();
     try {
         switch (statement) {
-        case 0: box.setWidth(-1); break;
-        case 1: box.setHeight(-0.5F); break;
-        case 2: box.Move(0, 0, -1, 100); break;
-        case 3: box.Move(0, 0, 100, -360); break;
+        case 0:
+            box.setWidth(-1);
+            break;
+        case 1:
+            box.setHeight(-0.5F);
+            break;
+        case 2:
+            box.Move(0, 0, -1, 100);
+            break;
+        case 3:
+            box.Move(0, 0, 100, -360);
+            break;
         }
         QFAIL("a negative size must raise a runtime error");
     } catch (const forms::RuntimeError &error) {
@@ -159,8 +168,7 @@ void FormsLayerTest::textRoundTrip_data()
     QTest::newRow("lone CR becomes CR LF") << QStringLiteral("a\rb") << QStringLiteral("a\r\nb");
     QTest::newRow("CR CR LF") << QStringLiteral("a\r\r\nb") << QStringLiteral("a\r\n\r\nb");
     QTest::newRow("blank lines kept") << QStringLiteral("\r\n\r\nx\r\n") << QStringLiteral("\r\n\r\nx\r\n");
-    QTest::newRow("spaces, tabs, no-break space")
-        << QStringLiteral(" a\t\u00A0b ") << QStringLiteral(" a\t\u00A0b ");
+    QTest::newRow("spaces, tabs, no-break space") << QStringLiteral(" a\t\u00A0b ") << QStringLiteral(" a\t\u00A0b ");
     QTest::newRow("Chinese and emoji") << QStringLiteral("张三\r\n🎉李四") << QStringLiteral("张三\r\n🎉李四");
 }
 
@@ -293,10 +301,14 @@ void FormsLayerTest::handlerBoundaryReportsRuntimeErrors()
     bool after = false;
     forms::RunHandler([&] {
         switch (thrown) {
-        case 0: throw forms::RuntimeError(forms::RuntimeError::InvalidPropertyValue);
-        case 1: throw std::overflow_error("x");
-        case 2: throw std::out_of_range("x");
-        case 3: throw std::bad_alloc();
+        case 0:
+            throw forms::RuntimeError(forms::RuntimeError::InvalidPropertyValue);
+        case 1:
+            throw std::overflow_error("x");
+        case 2:
+            throw std::out_of_range("x");
+        case 3:
+            throw std::bad_alloc();
         }
         after = true;
     });

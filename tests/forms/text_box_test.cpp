@@ -48,12 +48,12 @@ Qt::Key keyNamed(QStringView name)
         const char16_t *name;
         Qt::Key key;
     } keys[] = {
-        {u"Return", Qt::Key_Return}, {u"Enter", Qt::Key_Enter},      {u"Backspace", Qt::Key_Backspace},
-        {u"Delete", Qt::Key_Delete}, {u"Left", Qt::Key_Left},        {u"Right", Qt::Key_Right},
-        {u"Up", Qt::Key_Up},         {u"Down", Qt::Key_Down},        {u"Home", Qt::Key_Home},
-        {u"End", Qt::Key_End},       {u"PageUp", Qt::Key_PageUp},    {u"PageDown", Qt::Key_PageDown},
-        {u"Tab", Qt::Key_Tab},       {u"A", Qt::Key_A},              {u"B", Qt::Key_B},
-        {u"C", Qt::Key_C},           {u"V", Qt::Key_V},              {u"X", Qt::Key_X},
+        {u"Return", Qt::Key_Return}, {u"Enter", Qt::Key_Enter},   {u"Backspace", Qt::Key_Backspace},
+        {u"Delete", Qt::Key_Delete}, {u"Left", Qt::Key_Left},     {u"Right", Qt::Key_Right},
+        {u"Up", Qt::Key_Up},         {u"Down", Qt::Key_Down},     {u"Home", Qt::Key_Home},
+        {u"End", Qt::Key_End},       {u"PageUp", Qt::Key_PageUp}, {u"PageDown", Qt::Key_PageDown},
+        {u"Tab", Qt::Key_Tab},       {u"A", Qt::Key_A},           {u"B", Qt::Key_B},
+        {u"C", Qt::Key_C},           {u"V", Qt::Key_V},           {u"X", Qt::Key_X},
         {u"Y", Qt::Key_Y},           {u"Z", Qt::Key_Z},
     };
     for (const auto &key : keys) {
@@ -192,7 +192,8 @@ void TextBoxTest::roundTrip_data()
     QTest::newRow("Unicode separators are not breaks")
         << QStringLiteral("a\u2028b\u2029c\u0085d") << QStringLiteral("a\u2028b\u2029c\u0085d");
     QTest::newRow("Chinese") << QStringLiteral("张三\n李四") << QStringLiteral("张三\r\n李四");
-    QTest::newRow("emoji") << QStringLiteral("🎉王五\r\n👨‍👩‍👧") << QStringLiteral("🎉王五\r\n👨‍👩‍👧");
+    QTest::newRow("emoji") << QStringLiteral("🎉王五\r\n👨‍👩‍👧")
+                           << QStringLiteral("🎉王五\r\n👨‍👩‍👧");
     const char16_t lone[] = {u'a', 0xD800, u'\n', 0xDC00, u'b'};
     const char16_t loneRead[] = {u'a', 0xD800, u'\r', u'\n', 0xDC00, u'b'};
     QTest::newRow("lone surrogates") << QString::fromUtf16(lone, 5) << QString::fromUtf16(loneRead, 6);
@@ -284,88 +285,86 @@ void TextBoxTest::keys_data()
     QTest::addColumn<QString>("after");
     QTest::addColumn<TextPosition>("caretAfter");
 
-    QTest::newRow("typing") << QString() << TextPosition{0, 0} << QStringLiteral("张三 Li")
-                            << QStringLiteral("张三 Li") << TextPosition{0, 5};
+    QTest::newRow("typing") << QString() << TextPosition{0, 0} << QStringLiteral("张三 Li") << QStringLiteral("张三 Li")
+                            << TextPosition{0, 5};
     QTest::newRow("typing an emoji") << QStringLiteral("ab") << TextPosition{0, 1} << QStringLiteral("🎉")
                                      << QStringLiteral("a🎉b") << TextPosition{0, 3};
-    QTest::newRow("Return splits the line") << QStringLiteral("甲乙") << TextPosition{0, 1}
-                                            << QStringLiteral("{Return}") << QStringLiteral("甲\r\n乙")
-                                            << TextPosition{1, 0};
+    QTest::newRow("Return splits the line")
+        << QStringLiteral("甲乙") << TextPosition{0, 1} << QStringLiteral("{Return}") << QStringLiteral("甲\r\n乙")
+        << TextPosition{1, 0};
     QTest::newRow("keypad Enter too") << QStringLiteral("甲乙") << TextPosition{0, 2} << QStringLiteral("{Enter}丙")
                                       << QStringLiteral("甲乙\r\n丙") << TextPosition{1, 1};
-    QTest::newRow("Backspace joins lines") << QStringLiteral("甲\r\n乙") << TextPosition{1, 0}
-                                           << QStringLiteral("{Backspace}") << QStringLiteral("甲乙")
-                                           << TextPosition{0, 1};
+    QTest::newRow("Backspace joins lines")
+        << QStringLiteral("甲\r\n乙") << TextPosition{1, 0} << QStringLiteral("{Backspace}") << QStringLiteral("甲乙")
+        << TextPosition{0, 1};
     QTest::newRow("Delete joins lines") << QStringLiteral("甲\r\n乙") << TextPosition{0, 1}
                                         << QStringLiteral("{Delete}") << QStringLiteral("甲乙") << TextPosition{0, 1};
     QTest::newRow("Backspace at the start does nothing")
         << QStringLiteral("甲") << TextPosition{0, 0} << QStringLiteral("{Backspace}") << QStringLiteral("甲")
         << TextPosition{0, 0};
-    QTest::newRow("Delete at the end does nothing") << QStringLiteral("甲") << TextPosition{0, 1}
-                                                    << QStringLiteral("{Delete}") << QStringLiteral("甲")
-                                                    << TextPosition{0, 1};
+    QTest::newRow("Delete at the end does nothing")
+        << QStringLiteral("甲") << TextPosition{0, 1} << QStringLiteral("{Delete}") << QStringLiteral("甲")
+        << TextPosition{0, 1};
     QTest::newRow("Backspace takes a whole surrogate pair")
         << QStringLiteral("a🎉") << TextPosition{0, 3} << QStringLiteral("{Backspace}") << QStringLiteral("a")
         << TextPosition{0, 1};
-    QTest::newRow("Delete takes a whole surrogate pair") << QStringLiteral("🎉b") << TextPosition{0, 0}
-                                                         << QStringLiteral("{Delete}") << QStringLiteral("b")
-                                                         << TextPosition{0, 0};
-    QTest::newRow("Right steps over a surrogate pair") << QStringLiteral("🎉b") << TextPosition{0, 0}
-                                                       << QStringLiteral("{Right}x") << QStringLiteral("🎉xb")
-                                                       << TextPosition{0, 3};
+    QTest::newRow("Delete takes a whole surrogate pair")
+        << QStringLiteral("🎉b") << TextPosition{0, 0} << QStringLiteral("{Delete}") << QStringLiteral("b")
+        << TextPosition{0, 0};
+    QTest::newRow("Right steps over a surrogate pair")
+        << QStringLiteral("🎉b") << TextPosition{0, 0} << QStringLiteral("{Right}x") << QStringLiteral("🎉xb")
+        << TextPosition{0, 3};
     QTest::newRow("Left and Right cross line breaks")
         << QStringLiteral("ab\r\ncd") << TextPosition{1, 0} << QStringLiteral("{Left}x{Right}{Right}y")
         << QStringLiteral("abx\r\ncyd") << TextPosition{1, 2};
-    QTest::newRow("typing replaces a Shift selection") << QStringLiteral("张三丰") << TextPosition{0, 3}
-                                                       << QStringLiteral("{S-Left}{S-Left}李")
-                                                       << QStringLiteral("张李") << TextPosition{0, 2};
-    QTest::newRow("selection across lines") << QStringLiteral("甲\r\n乙丙") << TextPosition{1, 1}
-                                            << QStringLiteral("{S-Up}{S-Home}x") << QStringLiteral("x丙")
-                                            << TextPosition{0, 1};
+    QTest::newRow("typing replaces a Shift selection")
+        << QStringLiteral("张三丰") << TextPosition{0, 3} << QStringLiteral("{S-Left}{S-Left}李")
+        << QStringLiteral("张李") << TextPosition{0, 2};
+    QTest::newRow("selection across lines")
+        << QStringLiteral("甲\r\n乙丙") << TextPosition{1, 1} << QStringLiteral("{S-Up}{S-Home}x")
+        << QStringLiteral("x丙") << TextPosition{0, 1};
     QTest::newRow("Backspace deletes the selection only")
         << QStringLiteral("abc\r\nabf") << TextPosition{0, 2} << QStringLiteral("{S-Down}{Backspace}")
         << QStringLiteral("abf") << TextPosition{0, 2};
     QTest::newRow("Left closes a selection at its start")
         << QStringLiteral("abcd") << TextPosition{0, 3} << QStringLiteral("{S-Left}{S-Left}{Left}x")
         << QStringLiteral("axbcd") << TextPosition{0, 2};
-    QTest::newRow("Right closes a selection at its end") << QStringLiteral("abcd") << TextPosition{0, 3}
-                                                         << QStringLiteral("{S-Left}{S-Left}{Right}x")
-                                                         << QStringLiteral("abcxd") << TextPosition{0, 4};
-    QTest::newRow("Home and End") << QStringLiteral("abc\r\nd") << TextPosition{0, 1}
-                                  << QStringLiteral("{End}x{Home}y") << QStringLiteral("yabcx\r\nd")
-                                  << TextPosition{0, 1};
-    QTest::newRow("Ctrl+Home and Ctrl+End") << QStringLiteral("a\r\nb\r\nc") << TextPosition{1, 0}
-                                            << QStringLiteral("{C-End}x{C-Home}y") << QStringLiteral("ya\r\nb\r\ncx")
-                                            << TextPosition{0, 1};
-    QTest::newRow("Shift+Ctrl+End selects to the end") << QStringLiteral("a\r\nb\r\nc") << TextPosition{0, 1}
-                                                       << QStringLiteral("{CS-End}x") << QStringLiteral("ax")
-                                                       << TextPosition{0, 2};
+    QTest::newRow("Right closes a selection at its end")
+        << QStringLiteral("abcd") << TextPosition{0, 3} << QStringLiteral("{S-Left}{S-Left}{Right}x")
+        << QStringLiteral("abcxd") << TextPosition{0, 4};
+    QTest::newRow("Home and End") << QStringLiteral("abc\r\nd") << TextPosition{0, 1} << QStringLiteral("{End}x{Home}y")
+                                  << QStringLiteral("yabcx\r\nd") << TextPosition{0, 1};
+    QTest::newRow("Ctrl+Home and Ctrl+End")
+        << QStringLiteral("a\r\nb\r\nc") << TextPosition{1, 0} << QStringLiteral("{C-End}x{C-Home}y")
+        << QStringLiteral("ya\r\nb\r\ncx") << TextPosition{0, 1};
+    QTest::newRow("Shift+Ctrl+End selects to the end")
+        << QStringLiteral("a\r\nb\r\nc") << TextPosition{0, 1} << QStringLiteral("{CS-End}x") << QStringLiteral("ax")
+        << TextPosition{0, 2};
     QTest::newRow("Up and Down keep the column through a short line")
         << QStringLiteral("abcd\r\nx\r\nabcd") << TextPosition{0, 3} << QStringLiteral("{Down}{Down}|")
         << QStringLiteral("abcd\r\nx\r\nabc|d") << TextPosition{2, 4};
     QTest::newRow("Up on the first line goes to its start")
         << QStringLiteral("ab") << TextPosition{0, 1} << QStringLiteral("{Up}x") << QStringLiteral("xab")
         << TextPosition{0, 1};
-    QTest::newRow("Down on the last line goes to its end") << QStringLiteral("ab") << TextPosition{0, 1}
-                                                           << QStringLiteral("{Down}x") << QStringLiteral("abx")
-                                                           << TextPosition{0, 3};
-    QTest::newRow("Ctrl+Right moves by names") << QStringLiteral("张三 李四") << TextPosition{0, 0}
-                                               << QStringLiteral("{C-Right}x") << QStringLiteral("张三 x李四")
-                                               << TextPosition{0, 4};
-    QTest::newRow("Ctrl+Backspace deletes a name") << QStringLiteral("张三 李四") << TextPosition{0, 5}
-                                                   << QStringLiteral("{C-Backspace}") << QStringLiteral("张三 ")
-                                                   << TextPosition{0, 3};
-    QTest::newRow("Ctrl with a letter types nothing") << QStringLiteral("a") << TextPosition{0, 1}
-                                                      << QStringLiteral("{C-B}") << QStringLiteral("a")
-                                                      << TextPosition{0, 1};
-    QTest::newRow("typing in the middle of many lines")
-        << manyLines(3000) << TextPosition{1500, 0} << QStringLiteral("新{Return}")
-        << [] {
-               QStringList lines = manyLines(3000).split(QStringLiteral("\r\n"));
-               lines.insert(1500, QStringLiteral("新"));
-               return lines.join(QStringLiteral("\r\n"));
-           }()
-        << TextPosition{1501, 0};
+    QTest::newRow("Down on the last line goes to its end")
+        << QStringLiteral("ab") << TextPosition{0, 1} << QStringLiteral("{Down}x") << QStringLiteral("abx")
+        << TextPosition{0, 3};
+    QTest::newRow("Ctrl+Right moves by names")
+        << QStringLiteral("张三 李四") << TextPosition{0, 0} << QStringLiteral("{C-Right}x")
+        << QStringLiteral("张三 x李四") << TextPosition{0, 4};
+    QTest::newRow("Ctrl+Backspace deletes a name")
+        << QStringLiteral("张三 李四") << TextPosition{0, 5} << QStringLiteral("{C-Backspace}")
+        << QStringLiteral("张三 ") << TextPosition{0, 3};
+    QTest::newRow("Ctrl with a letter types nothing")
+        << QStringLiteral("a") << TextPosition{0, 1} << QStringLiteral("{C-B}") << QStringLiteral("a")
+        << TextPosition{0, 1};
+    QTest::newRow("typing in the middle of many lines") << manyLines(3000) << TextPosition{1500, 0}
+                                                        << QStringLiteral("新{Return}") <<
+        [] {
+            QStringList lines = manyLines(3000).split(QStringLiteral("\r\n"));
+            lines.insert(1500, QStringLiteral("新"));
+            return lines.join(QStringLiteral("\r\n"));
+        }() << TextPosition{1501, 0};
 }
 
 // A row of before, caret, script, after and caretAfter: the script is
@@ -399,21 +398,21 @@ void TextBoxTest::undoRedo_data()
     QTest::addColumn<QString>("after");
     QTest::addColumn<TextPosition>("caretAfter");
 
-    QTest::newRow("a typed run is one step") << QString() << TextPosition{0, 0} << QStringLiteral("张三丰{C-Z}")
-                                             << QString() << TextPosition{0, 0};
+    QTest::newRow("a typed run is one step")
+        << QString() << TextPosition{0, 0} << QStringLiteral("张三丰{C-Z}") << QString() << TextPosition{0, 0};
     // Even when the caret comes back to where typing stopped.
-    QTest::newRow("a caret move ends the run") << QString() << TextPosition{0, 0}
-                                               << QStringLiteral("ab{Left}{Right}c{C-Z}") << QStringLiteral("ab")
-                                               << TextPosition{0, 2};
+    QTest::newRow("a caret move ends the run")
+        << QString() << TextPosition{0, 0} << QStringLiteral("ab{Left}{Right}c{C-Z}") << QStringLiteral("ab")
+        << TextPosition{0, 2};
     QTest::newRow("a line break is a step of its own")
         << QString() << TextPosition{0, 0} << QStringLiteral("ab{Return}cd{C-Z}{C-Z}") << QStringLiteral("ab")
         << TextPosition{0, 2};
-    QTest::newRow("a run of Backspace is one step") << QStringLiteral("ab\r\ncd") << TextPosition{1, 2}
-                                                    << QStringLiteral("{Backspace}{Backspace}{Backspace}{C-Z}")
-                                                    << QStringLiteral("ab\r\ncd") << TextPosition{1, 2};
-    QTest::newRow("a run of Delete is one step") << QStringLiteral("ab\r\ncd") << TextPosition{0, 1}
-                                                 << QStringLiteral("{Delete}{Delete}{Delete}{C-Z}")
-                                                 << QStringLiteral("ab\r\ncd") << TextPosition{0, 1};
+    QTest::newRow("a run of Backspace is one step")
+        << QStringLiteral("ab\r\ncd") << TextPosition{1, 2} << QStringLiteral("{Backspace}{Backspace}{Backspace}{C-Z}")
+        << QStringLiteral("ab\r\ncd") << TextPosition{1, 2};
+    QTest::newRow("a run of Delete is one step")
+        << QStringLiteral("ab\r\ncd") << TextPosition{0, 1} << QStringLiteral("{Delete}{Delete}{Delete}{C-Z}")
+        << QStringLiteral("ab\r\ncd") << TextPosition{0, 1};
     QTest::newRow("undo brings back a replaced selection")
         << QStringLiteral("abc") << TextPosition{0, 3} << QStringLiteral("{S-Home}x{C-Z}") << QStringLiteral("abc")
         << TextPosition{0, 0};
@@ -426,12 +425,11 @@ void TextBoxTest::undoRedo_data()
                                         << TextPosition{0, 2};
     QTest::newRow("a new edit drops redo") << QString() << TextPosition{0, 0} << QStringLiteral("ab{C-Z}x{C-Y}")
                                            << QStringLiteral("x") << TextPosition{0, 1};
-    QTest::newRow("undo with nothing to undo") << QStringLiteral("set") << TextPosition{0, 1}
-                                               << QStringLiteral("{C-Z}") << QStringLiteral("set")
-                                               << TextPosition{0, 1};
-    QTest::newRow("cut of everything undone") << manyLines(3000) << TextPosition{0, 0}
-                                              << QStringLiteral("{C-A}{C-X}{C-Z}") << manyLines(3000)
-                                              << TextPosition{2999, 11};
+    QTest::newRow("undo with nothing to undo") << QStringLiteral("set") << TextPosition{0, 1} << QStringLiteral("{C-Z}")
+                                               << QStringLiteral("set") << TextPosition{0, 1};
+    QTest::newRow("cut of everything undone")
+        << manyLines(3000) << TextPosition{0, 0} << QStringLiteral("{C-A}{C-X}{C-Z}") << manyLines(3000)
+        << TextPosition{2999, 11};
     QTest::newRow("undone to the start, redone to the end")
         << QStringLiteral("x") << TextPosition{0, 1} << QStringLiteral("a{Left}b{C-Z}{C-Z}{C-Y}{C-Y}")
         << QStringLiteral("xba") << TextPosition{0, 2};
@@ -476,14 +474,11 @@ void TextBoxTest::pasteNormalisesLineBreaks_data()
     QTest::addColumn<TextPosition>("caretAfter");
 
     // Pasted over "中间" in "左中间右", with "上" on the line before.
-    QTest::newRow("LF") << QStringLiteral("甲\n乙\n") << QStringLiteral("上\r\n左甲\r\n乙\r\n右")
-                        << TextPosition{3, 0};
-    QTest::newRow("CR LF") << QStringLiteral("甲\r\n乙") << QStringLiteral("上\r\n左甲\r\n乙右")
-                           << TextPosition{2, 1};
-    QTest::newRow("CR") << QStringLiteral("甲\r乙") << QStringLiteral("上\r\n左甲\r\n乙右")
-                        << TextPosition{2, 1};
-    QTest::newRow("mixed, with CR CR LF") << QStringLiteral("1\r\r\n2\n3\r")
-                                          << QStringLiteral("上\r\n左1\r\n\r\n2\r\n3\r\n右") << TextPosition{5, 0};
+    QTest::newRow("LF") << QStringLiteral("甲\n乙\n") << QStringLiteral("上\r\n左甲\r\n乙\r\n右") << TextPosition{3, 0};
+    QTest::newRow("CR LF") << QStringLiteral("甲\r\n乙") << QStringLiteral("上\r\n左甲\r\n乙右") << TextPosition{2, 1};
+    QTest::newRow("CR") << QStringLiteral("甲\r乙") << QStringLiteral("上\r\n左甲\r\n乙右") << TextPosition{2, 1};
+    QTest::newRow("mixed, with CR CR LF")
+        << QStringLiteral("1\r\r\n2\n3\r") << QStringLiteral("上\r\n左1\r\n\r\n2\r\n3\r\n右") << TextPosition{5, 0};
     QTest::newRow("no break") << QStringLiteral("\t王 五\u00A0") << QStringLiteral("上\r\n左\t王 五\u00A0右")
                               << TextPosition{1, 6};
 }
@@ -516,16 +511,15 @@ void TextBoxTest::copyAndCut_data()
     QTest::addColumn<QString>("clipboard");
     QTest::addColumn<QString>("after");
 
-    QTest::newRow("select all and cut") << QStringLiteral("{C-A}{C-X}") << QStringLiteral("甲乙\n\n丙")
-                                        << QString();
+    QTest::newRow("select all and cut") << QStringLiteral("{C-A}{C-X}") << QStringLiteral("甲乙\n\n丙") << QString();
     QTest::newRow("select all and copy") << QStringLiteral("{C-A}{C-C}") << QStringLiteral("甲乙\n\n丙")
                                          << QStringLiteral("甲乙\r\n\r\n丙");
-    QTest::newRow("cut across a line break") << QStringLiteral("{S-Down}{C-X}") << QStringLiteral("乙\n")
-                                             << QStringLiteral("甲\r\n丙");
+    QTest::newRow("cut across a line break")
+        << QStringLiteral("{S-Down}{C-X}") << QStringLiteral("乙\n") << QStringLiteral("甲\r\n丙");
     QTest::newRow("Shift+Delete cuts") << QStringLiteral("{S-End}{S-Delete}") << QStringLiteral("乙")
                                        << QStringLiteral("甲\r\n\r\n丙");
-    QTest::newRow("without a selection, nothing") << QStringLiteral("{C-X}{C-C}") << QStringLiteral("before")
-                                                  << QStringLiteral("甲乙\r\n\r\n丙");
+    QTest::newRow("without a selection, nothing")
+        << QStringLiteral("{C-X}{C-C}") << QStringLiteral("before") << QStringLiteral("甲乙\r\n\r\n丙");
 }
 
 void TextBoxTest::copyAndCut()
@@ -556,8 +550,8 @@ void TextBoxTest::caretKeptInView_data()
     QTest::newRow("Ctrl+End") << many << QStringLiteral("{C-End}") << true << false;
     QTest::newRow("Ctrl+End then Ctrl+Home") << many << QStringLiteral("{C-End}{C-Home}") << false << false;
     QTest::newRow("Page Down") << many << QStringLiteral("{PageDown}{PageDown}") << false << false;
-    QTest::newRow("Page Down and back up") << many << QStringLiteral("{PageDown}{PageDown}{PageUp}{PageUp}")
-                                           << false << false;
+    QTest::newRow("Page Down and back up")
+        << many << QStringLiteral("{PageDown}{PageDown}{PageUp}{PageUp}") << false << false;
     QTest::newRow("typing lines") << QString() << QStringLiteral("a{Return}").repeated(12) << true << false;
     QTest::newRow("End of a long line") << QString(600, u'名') << QStringLiteral("{End}") << false << true;
     QTest::newRow("End of a line too long to lay out whole")
@@ -824,9 +818,8 @@ void TextBoxTest::inputMethodCommit_data()
 
     QTest::newRow("at the caret") << QStringLiteral("甲\r\n乙") << TextPosition{1, 0} << TextPosition{1, 0}
                                   << QStringLiteral("张三") << 0 << 0 << QStringLiteral("甲\r\n张三乙");
-    QTest::newRow("over the selection") << QStringLiteral("甲\r\n乙丙") << TextPosition{0, 1}
-                                        << TextPosition{1, 1} << QStringLiteral("李四") << 0 << 0
-                                        << QStringLiteral("甲李四丙");
+    QTest::newRow("over the selection") << QStringLiteral("甲\r\n乙丙") << TextPosition{0, 1} << TextPosition{1, 1}
+                                        << QStringLiteral("李四") << 0 << 0 << QStringLiteral("甲李四丙");
     QTest::newRow("replacing the letters before the caret")
         << QStringLiteral("wang") << TextPosition{0, 4} << TextPosition{0, 4} << QStringLiteral("王") << -4 << 4
         << QStringLiteral("王");

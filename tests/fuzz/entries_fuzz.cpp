@@ -24,7 +24,7 @@ std::u16string Decode(const std::uint8_t *data, std::size_t size)
         for (std::size_t i = 1; i + 1 < size; i += 2)
             text.push_back(static_cast<char16_t>(data[i] | (data[i + 1] << 8)));
     } else {
-        static constexpr char16_t kAlphabet[] = {u'\r', u'\n', u'\r', u'\n', u' ', u'a', u'b', u'a',
+        static constexpr char16_t kAlphabet[] = {u'\r',     u'\n', u'\r',     u'\n',     u' ',  u'a', u'b', u'a',
                                                  u'\u4E2D', u'\0', u'\xD800', u'\xDC00', u'\t', u'A', u'b', u'c'};
         for (std::size_t i = 1; i < size; ++i)
             text.push_back(kAlphabet[data[i] % std::size(kAlphabet)]);

@@ -33,16 +33,93 @@ const std::map<std::string, std::set<std::string>> kAllowed = {
 const std::set<std::string> kQtLayers = {"app", "windows", "forms"};
 
 const std::set<std::string> kStandardHeaders = {
-    "algorithm", "any", "array", "atomic", "bit", "bitset", "cassert", "cctype", "cerrno", "cfloat",
-    "charconv", "chrono", "cinttypes", "climits", "clocale", "cmath", "compare", "complex", "concepts",
-    "condition_variable", "cstddef", "cstdint", "cstdio", "cstdlib", "cstring", "ctime", "cuchar", "cwchar",
-    "cwctype", "deque", "exception", "execution", "expected", "filesystem", "format", "forward_list",
-    "fstream", "functional", "initializer_list", "iomanip", "ios", "iosfwd", "iostream", "istream",
-    "iterator", "limits", "list", "locale", "map", "memory", "memory_resource", "mutex", "new", "numbers",
-    "numeric", "optional", "ostream", "queue", "random", "ranges", "ratio", "regex", "scoped_allocator",
-    "set", "shared_mutex", "source_location", "span", "sstream", "stack", "stdexcept", "stop_token",
-    "streambuf", "string", "string_view", "system_error", "thread", "tuple", "type_traits", "typeindex",
-    "typeinfo", "unordered_map", "unordered_set", "utility", "valarray", "variant", "vector", "version",
+    "algorithm",
+    "any",
+    "array",
+    "atomic",
+    "bit",
+    "bitset",
+    "cassert",
+    "cctype",
+    "cerrno",
+    "cfloat",
+    "charconv",
+    "chrono",
+    "cinttypes",
+    "climits",
+    "clocale",
+    "cmath",
+    "compare",
+    "complex",
+    "concepts",
+    "condition_variable",
+    "cstddef",
+    "cstdint",
+    "cstdio",
+    "cstdlib",
+    "cstring",
+    "ctime",
+    "cuchar",
+    "cwchar",
+    "cwctype",
+    "deque",
+    "exception",
+    "execution",
+    "expected",
+    "filesystem",
+    "format",
+    "forward_list",
+    "fstream",
+    "functional",
+    "initializer_list",
+    "iomanip",
+    "ios",
+    "iosfwd",
+    "iostream",
+    "istream",
+    "iterator",
+    "limits",
+    "list",
+    "locale",
+    "map",
+    "memory",
+    "memory_resource",
+    "mutex",
+    "new",
+    "numbers",
+    "numeric",
+    "optional",
+    "ostream",
+    "queue",
+    "random",
+    "ranges",
+    "ratio",
+    "regex",
+    "scoped_allocator",
+    "set",
+    "shared_mutex",
+    "source_location",
+    "span",
+    "sstream",
+    "stack",
+    "stdexcept",
+    "stop_token",
+    "streambuf",
+    "string",
+    "string_view",
+    "system_error",
+    "thread",
+    "tuple",
+    "type_traits",
+    "typeindex",
+    "typeinfo",
+    "unordered_map",
+    "unordered_set",
+    "utility",
+    "valarray",
+    "variant",
+    "vector",
+    "version",
 };
 
 // The first folder of `path` below `root`, when that is a layer.
@@ -73,8 +150,7 @@ std::vector<std::string> layerViolations(const fs::path &root)
     std::vector<fs::path> sources;
     for (const auto &entry : fs::recursive_directory_iterator(root)) {
         const fs::path &path = entry.path();
-        if (entry.is_regular_file() && (path.extension() == ".h" || path.extension() == ".cpp") &&
-            layerOf(root, path))
+        if (entry.is_regular_file() && (path.extension() == ".h" || path.extension() == ".cpp") && layerOf(root, path))
             sources.push_back(path);
     }
     std::sort(sources.begin(), sources.end());
@@ -89,14 +165,14 @@ std::vector<std::string> layerViolations(const fs::path &root)
             if (!std::regex_search(text, match, include))
                 continue;
             const std::string header = match[2];
-            const std::string at = where + ":" + std::to_string(number) + ": #include " + match[1].str() +
-                                   header + (match[1] == "<" ? ">" : "\"");
+            const std::string at = where + ":" + std::to_string(number) + ": #include " + match[1].str() + header
+                + (match[1] == "<" ? ">" : "\"");
             if (match[1] == "<") {
                 const bool qt = header.starts_with('Q');
                 if (kStandardHeaders.contains(header) || (qt && kQtLayers.contains(layer)))
                     continue;
-                violations.push_back(at + ": " + layer + " may use " +
-                                     (kQtLayers.contains(layer) ? "Qt and " : "") + "the standard library only");
+                violations.push_back(at + ": " + layer + " may use " + (kQtLayers.contains(layer) ? "Qt and " : "")
+                                     + "the standard library only");
                 continue;
             }
             // As the compiler looks: beside the file first, then from the root.
@@ -110,8 +186,7 @@ std::vector<std::string> layerViolations(const fs::path &root)
             }
             const std::set<std::string> &allowed = kAllowed.at(layer);
             if (!allowed.contains(*targetLayer))
-                violations.push_back(at + ": " + layer + " may include only " + join(allowed) + ", not " +
-                                     *targetLayer);
+                violations.push_back(at + ": " + layer + " may include only " + join(allowed) + ", not " + *targetLayer);
         }
     }
     return violations;
@@ -182,8 +257,9 @@ INSTANTIATE_TEST_SUITE_P(
                 R"(draw/d.cpp:3: #include "forms/label.h": draw may include only draw, entries, not forms)"},
         Planted{"relative_path_upward", "entries/e.cpp", R"(#  include "../draw/draw_state.h")",
                 R"(entries/e.cpp:3: #include "../draw/draw_state.h": entries may include only entries, not draw)"},
-        Planted{"start_up_from_windows", "windows/w.h", R"(#include "app/application.h")",
-                R"(windows/w.h:3: #include "app/application.h": windows may include only draw, entries, forms, windows, not app)"},
+        Planted{
+            "start_up_from_windows", "windows/w.h", R"(#include "app/application.h")",
+            R"(windows/w.h:3: #include "app/application.h": windows may include only draw, entries, forms, windows, not app)"},
         Planted{"qt_in_entries", "entries/e.h", "#include <QString>",
                 "entries/e.h:3: #include <QString>: entries may use the standard library only"},
         Planted{"other_library_in_draw", "draw/d.h", "#include <gtest/gtest.h>",

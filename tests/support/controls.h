@@ -7,7 +7,7 @@
 
 namespace test_support {
 
-template <class Control = QWidget>
+template<class Control = QWidget>
 Control &control(const QWidget &window, const char *name)
 {
     auto *const found = window.findChild<Control *>(QString::fromLatin1(name));

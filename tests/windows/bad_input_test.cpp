@@ -6,7 +6,6 @@
 
 #include "forms/check_box.h"
 #include "forms/command_button.h"
-#include "windows/instances.h"
 #include "forms/label.h"
 #include "forms/list_box.h"
 #include "forms/message_box.h"
@@ -17,6 +16,7 @@
 #include "tests/support/reference_rules.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
+#include "windows/instances.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -82,8 +82,9 @@ void paint(QWidget &window)
 QString longLine(qsizetype units, std::uint64_t seed)
 {
     const std::u16string pieces[] = {
-        u"名"s, u"字"s, u"王"s, u"丽"s, u"a"s, u"Z"s, u"7"s, u" "s, u"😀"s, u"🇨🇳"s, u"e\u0301"s, u"\u0345"s,
-        u"محمد"s, u"שלום"s, u"\u202E"s, u"\u200B"s, u"\0"s, u"\xD800"s, u"\xDC00"s, u"\uFEFF"s, u"\t"s,
+        u"名"s,     u"字"s,     u"王"s, u"丽"s,      u"a"s,      u"Z"s,      u"7"s,
+        u" "s,      u"😀"s,      u"🇨🇳"s, u"e\u0301"s, u"\u0345"s, u"محمد"s,   u"שלום"s,
+        u"\u202E"s, u"\u200B"s, u"\0"s, u"\xD800"s,  u"\xDC00"s, u"\uFEFF"s, u"\t"s,
     };
     std::mt19937_64 rng(seed);
     std::u16string text;
@@ -266,20 +267,19 @@ void BadInputTest::unusualText_data()
     QTest::newRow("surrogates in reverse order") << list({u"\xDE00\xD83D"s, u"\xD83D"s, u"\xDE00"s});
     // The two halves of one emoji on either side of a line break.
     QTest::newRow("pair split across entries") << list({u"甲\xD83D"s, u"\xDE00乙"s, u"😀"s});
-    QTest::newRow("emoji") << list({u"😀"s, u"👨‍👩‍👧‍👦"s, u"🇨🇳"s, u"👍🏽"s, u"😀😀"s, u"\xD83D"s, u"王😀丽"s});
-    QTest::newRow("combining marks")
-        << list({u"e\u0301"s, u"é"s, u"a\u0300\u0301\u0302\u0303\u0304\u0305\u0306\u0307"s, u"\u0301"s,
-                 u"Z\u0351\u0352\u0357\u035b\u0346\u033e\u034b\u0310"s, u"\u0345\u0345"s});
-    QTest::newRow("right-to-left")
-        << list({u"محمد"s, u"שלום"s, u"abc עברית 123"s, u"\u202Eabc\u202C"s, u"\u200F"s, u"محمد علي"s,
-                 u"\u0627\u0644\u0639\u0631\u0628\u064A\u0629"s});
+    QTest::newRow("emoji") << list(
+        {u"😀"s, u"👨‍👩‍👧‍👦"s, u"🇨🇳"s, u"👍🏽"s, u"😀😀"s, u"\xD83D"s, u"王😀丽"s});
+    QTest::newRow("combining marks") << list({u"e\u0301"s, u"é"s, u"a\u0300\u0301\u0302\u0303\u0304\u0305\u0306\u0307"s,
+                                              u"\u0301"s, u"Z\u0351\u0352\u0357\u035b\u0346\u033e\u034b\u0310"s,
+                                              u"\u0345\u0345"s});
+    QTest::newRow("right-to-left") << list({u"محمد"s, u"שלום"s, u"abc עברית 123"s, u"\u202Eabc\u202C"s, u"\u200F"s,
+                                            u"محمد علي"s, u"\u0627\u0644\u0639\u0631\u0628\u064A\u0629"s});
     QTest::newRow("invisible characters and other separators")
-        << list({u"\uFEFF名"s, u"\u200B"s, u"\u2028"s, u"\u2029"s, u"\u0085"s, u"\t"s, u"\v\f"s, u"\uFFFF"s,
-                 u"\uFFFD"s, u"  "s});
+        << list({u"\uFEFF名"s, u"\u200B"s, u"\u2028"s, u"\u2029"s, u"\u0085"s, u"\t"s, u"\v\f"s, u"\uFFFF"s, u"\uFFFD"s,
+                 u"  "s});
     QTest::newRow("lines of 30,000 code units")
         << QStringList{longLine(30'000, 1), QStringLiteral("甲"), longLine(30'000, 2)};
-    QTest::newRow("a line of a million code units")
-        << QStringList{QStringLiteral("甲"), longLine(1'000'000, 3)};
+    QTest::newRow("a line of a million code units") << QStringList{QStringLiteral("甲"), longLine(1'000'000, 3)};
 }
 
 void BadInputTest::unusualText()
@@ -296,8 +296,7 @@ void BadInputTest::unusualText()
     click(main, "Command1");
     const std::u16string filtered = reference::Filter(forms::View(source));
     QVERIFY(main.Text2().Text() == q(filtered));
-    QCOMPARE(main.Label1().Caption(),
-             informationLine(entries.size(), qsizetype(reference::Split(filtered).size())));
+    QCOMPARE(main.Label1().Caption(), informationLine(entries.size(), qsizetype(reference::Split(filtered).size())));
     QVERIFY(main.Text1().Text() == source);
     paint(main);
 

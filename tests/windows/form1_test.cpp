@@ -1,11 +1,11 @@
 #include "forms/command_button.h"
-#include "windows/instances.h"
 #include "forms/label.h"
 #include "forms/message_box.h"
 #include "forms/text/text_box.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/form3.h"
+#include "windows/instances.h"
 
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -275,19 +275,17 @@ void Form1Test::filter_data()
 
     QTest::newRow("single entry copied unchanged")
         << QStringLiteral("  甲 ") << QStringLiteral("  甲 ") << QStringLiteral("信息：左边1行数据； 右边1行数据；");
-    QTest::newRow("repeats removed")
-        << QStringLiteral("A\r\nB\r\nA\r\nB\r\nC") << QStringLiteral("A\r\nB\r\nC")
-        << QStringLiteral("信息：左边5行数据； 右边3行数据；");
+    QTest::newRow("repeats removed") << QStringLiteral("A\r\nB\r\nA\r\nB\r\nC") << QStringLiteral("A\r\nB\r\nC")
+                                     << QStringLiteral("信息：左边5行数据； 右边3行数据；");
     QTest::newRow("contained in an earlier entry")
         << QStringLiteral("Anna\r\nAnn\r\nanna\r\nAnna Lee") << QStringLiteral("Anna\r\nanna\r\nAnna Lee")
         << QStringLiteral("信息：左边4行数据； 右边3行数据；");
-    QTest::newRow("trailing line break and blank lines")
-        << QStringLiteral("A\r\n\r\nB\r\n") << QStringLiteral("A\r\nB") << QStringLiteral("信息：左边4行数据； 右边2行数据；");
-    QTest::newRow("leading blank lines")
-        << QStringLiteral("\r\n\r\n\r\nX") << QStringLiteral("\r\n\r\nX") << QStringLiteral("信息：左边4行数据； 右边3行数据；");
-    QTest::newRow("pasted with LF only")
-        << QStringLiteral("张三\n李四\n张三\n") << QStringLiteral("张三\r\n李四")
-        << QStringLiteral("信息：左边4行数据； 右边2行数据；");
+    QTest::newRow("trailing line break and blank lines") << QStringLiteral("A\r\n\r\nB\r\n") << QStringLiteral("A\r\nB")
+                                                         << QStringLiteral("信息：左边4行数据； 右边2行数据；");
+    QTest::newRow("leading blank lines") << QStringLiteral("\r\n\r\n\r\nX") << QStringLiteral("\r\n\r\nX")
+                                         << QStringLiteral("信息：左边4行数据； 右边3行数据；");
+    QTest::newRow("pasted with LF only") << QStringLiteral("张三\n李四\n张三\n") << QStringLiteral("张三\r\n李四")
+                                         << QStringLiteral("信息：左边4行数据； 右边2行数据；");
     QTest::newRow("empty source") << QString() << QString() << QStringLiteral("信息：左边0行数据； 右边0行数据；");
 }
 
@@ -348,9 +346,9 @@ void Form1Test::drawCommand()
         QVERIFY(main.isVisible());
     } else {
         QCOMPARE(m_boxes.calls().size(), std::size_t(1));
-        QVERIFY(m_boxes.calls()[0] == (forms::MessageBoxCall{QStringLiteral("没内容"),
-                                                              forms::MsgBoxStyle::Exclamation,
-                                                              QStringLiteral("提示")}));
+        QVERIFY(m_boxes.calls()[0]
+                == (forms::MessageBoxCall{QStringLiteral("没内容"), forms::MsgBoxStyle::Exclamation,
+                                          QStringLiteral("提示")}));
         QVERIFY(!instances::Loadedform2());
     }
 }

@@ -1,7 +1,6 @@
 #include "forms/check_box.h"
 #include "forms/command_button.h"
 #include "forms/handler.h"
-#include "windows/instances.h"
 #include "forms/label.h"
 #include "forms/list_box.h"
 #include "forms/message_box.h"
@@ -12,6 +11,7 @@
 #include "tests/support/controls.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
+#include "windows/instances.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -282,8 +282,8 @@ void Form2Test::controlGeometry()
     QCOMPARE(extent->Width(), float(twips.width()));
     QCOMPARE(extent->Height(), float(twips.height()));
     // Every value is a whole number of pixels at 15 twips each.
-    QCOMPARE(widget->geometry(), QRect(int(twips.left() / 15), int(twips.top() / 15), int(twips.width() / 15),
-                                       int(twips.height() / 15)));
+    QCOMPARE(widget->geometry(),
+             QRect(int(twips.left() / 15), int(twips.top() / 15), int(twips.width() / 15), int(twips.height() / 15)));
 }
 
 void Form2Test::fonts_data()
@@ -341,13 +341,12 @@ void Form2Test::stateTable_data()
     QTest::newRow("clear when stopped") << two << QStringList{"start", "tick", "stop", "clear"} << false << true
                                         << false << 0;
     // The timer keeps rolling; the stop command waits for the next tick.
-    QTest::newRow("clear while rolling") << two << QStringList{"start", "tick", "clear"} << true << true << false
-                                         << 0;
+    QTest::newRow("clear while rolling") << two << QStringList{"start", "tick", "clear"} << true << true << false << 0;
     QTest::newRow("tick after clear while rolling")
         << two << QStringList{"start", "tick", "clear", "tick"} << true << true << true << 0;
     QTest::newRow("option when idle") << two << QStringList{"option"} << false << true << false << 0;
-    QTest::newRow("option while rolling") << two << QStringList{"start", "tick", "option"} << true << true << false
-                                          << 0;
+    QTest::newRow("option while rolling")
+        << two << QStringList{"start", "tick", "option"} << true << true << false << 0;
     QTest::newRow("option back while rolling")
         << two << QStringList{"option", "start", "tick", "option", "tick"} << true << true << true << 0;
     QTest::newRow("drawn out") << one << drawnOut << false << false << true << 1;
@@ -747,10 +746,9 @@ void Form2Test::emptyCandidateIsCommitted_data()
     QTest::addColumn<QStringList>("leftInPlay");
 
     QTest::newRow("leading empty entry") << QStringLiteral("\r\n甲") << false << 0.0 << QStringList{"", "甲"};
-    QTest::newRow("leading empty entry, no repetition") << QStringLiteral("\r\n甲") << true << 0.0
-                                                        << QStringList{"甲"};
-    QTest::newRow("trailing line break, no repetition") << QStringLiteral("甲\r\n") << true << kJustBelowOne
-                                                        << QStringList{"甲"};
+    QTest::newRow("leading empty entry, no repetition") << QStringLiteral("\r\n甲") << true << 0.0 << QStringList{"甲"};
+    QTest::newRow("trailing line break, no repetition")
+        << QStringLiteral("甲\r\n") << true << kJustBelowOne << QStringList{"甲"};
 }
 
 void Form2Test::emptyCandidateIsCommitted()

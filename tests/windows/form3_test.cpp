@@ -1,10 +1,10 @@
 #include "forms/image.h"
-#include "windows/instances.h"
 #include "forms/label.h"
 #include "forms/message_box.h"
 #include "forms/url_opener.h"
 #include "windows/form1.h"
 #include "windows/form3.h"
+#include "windows/instances.h"
 
 #include <QTest>
 

@@ -9,7 +9,6 @@
 #include "forms/check_box.h"
 #include "forms/command_button.h"
 #include "forms/image.h"
-#include "windows/instances.h"
 #include "forms/label.h"
 #include "forms/list_box.h"
 #include "forms/message_box.h"
@@ -22,6 +21,7 @@
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/form3.h"
+#include "windows/instances.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -136,11 +136,11 @@ quint64 envNumber(const char *name, quint64 fallback)
 // The names the walk types and pastes: Han and Latin, some contained in
 // others, since the filter drops an entry found anywhere in what it kept.
 const QStringList kNames{
-    QStringLiteral("张三"),  QStringLiteral("张三丰"), QStringLiteral("李四"),   QStringLiteral("王五"),
-    QStringLiteral("赵六"),  QStringLiteral("三丰"),   QStringLiteral("欧阳娜"), QStringLiteral("Anna"),
-    QStringLiteral("Ann"),   QStringLiteral("anna"),   QStringLiteral("Bo Li"),  QStringLiteral("Li"),
-    QStringLiteral(" 甲 "),  QStringLiteral("乙"),     QStringLiteral("甲乙"),   QStringLiteral("１２３"),
-    QStringLiteral("12"),    QStringLiteral("x"),      QStringLiteral("王😀"),   QStringLiteral("😀"),
+    QStringLiteral("张三"), QStringLiteral("张三丰"), QStringLiteral("李四"),   QStringLiteral("王五"),
+    QStringLiteral("赵六"), QStringLiteral("三丰"),   QStringLiteral("欧阳娜"), QStringLiteral("Anna"),
+    QStringLiteral("Ann"),  QStringLiteral("anna"),   QStringLiteral("Bo Li"),  QStringLiteral("Li"),
+    QStringLiteral(" 甲 "), QStringLiteral("乙"),     QStringLiteral("甲乙"),   QStringLiteral("１２３"),
+    QStringLiteral("12"),   QStringLiteral("x"),      QStringLiteral("王😀"),    QStringLiteral("😀"),
 };
 
 // The walk's names hold no combining marks, so each character is a code
@@ -159,8 +159,8 @@ struct DrawModel
     bool noRepetition = false;
     bool minimized = false;
     bool longSession = false; // the walk's choice, not the window's state
-    QStringList candidates; // of the last load
-    QStringList notDrawn;   // no repetition: the candidates of the load still in play
+    QStringList candidates;   // of the last load
+    QStringList notDrawn;     // no repetition: the candidates of the load still in play
     QStringList results;
     QString display = kUnknown;
     QString selectedLine; // the draw window's Text1
@@ -169,7 +169,11 @@ struct DrawModel
 class Walk
 {
 public:
-    Walk(std::uint64_t seed, forms::UrlInterception &urls) : m_seed(seed), m_rng(seed), m_urls(urls) {}
+    Walk(std::uint64_t seed, forms::UrlInterception &urls)
+        : m_seed(seed),
+          m_rng(seed),
+          m_urls(urls)
+    {}
 
     // Runs `actions` actions; stops at the first broken rule.
     void run(int actions);
@@ -194,11 +198,10 @@ private:
     Form1 &main();
     void mainOpened();
     forms::TextBox &editedBox(QStringList *&model, QString &name);
-    void placeCaret(forms::TextBox &box, const QStringList &lines, forms::TextPosition &from,
-                    forms::TextPosition &to, QString &where);
+    void placeCaret(forms::TextBox &box, const QStringList &lines, forms::TextPosition &from, forms::TextPosition &to,
+                    QString &where);
     forms::TextPosition randomPosition(const QStringList &lines);
-    static void replaceRange(QStringList &lines, forms::TextPosition from, forms::TextPosition to,
-                             const QString &text);
+    static void replaceRange(QStringList &lines, forms::TextPosition from, forms::TextPosition to, const QString &text);
     static void removeBefore(QStringList &lines, forms::TextPosition at);
     static void removeAfter(QStringList &lines, forms::TextPosition at);
 
@@ -310,8 +313,7 @@ QString Walk::randomList(int maxEntries)
 void Walk::failed()
 {
     qWarning("random walk failed: seed %llu (ZD_WALK_SEED=%llu), action %d; the last %zu actions:",
-             static_cast<unsigned long long>(m_seed), static_cast<unsigned long long>(m_seed), m_step,
-             m_log.size());
+             static_cast<unsigned long long>(m_seed), static_cast<unsigned long long>(m_seed), m_step, m_log.size());
     for (const QString &line : m_log)
         qWarning("  %s", qPrintable(line));
 }
@@ -365,8 +367,8 @@ forms::TextPosition Walk::randomPosition(const QStringList &lines)
 // Puts the caret, and sometimes a selection, where the next edit acts: by
 // Ctrl+Home, Ctrl+End or a position set directly. `from`..`to` is what the
 // edit replaces.
-void Walk::placeCaret(forms::TextBox &box, const QStringList &lines, forms::TextPosition &from,
-                      forms::TextPosition &to, QString &where)
+void Walk::placeCaret(forms::TextBox &box, const QStringList &lines, forms::TextPosition &from, forms::TextPosition &to,
+                      QString &where)
 {
     const std::uint64_t how = below(10);
     if (how == 0) {
@@ -878,8 +880,8 @@ void Walk::checkAbout()
 
 void Walk::paintOpenWindows()
 {
-    for (QWidget *const window : std::initializer_list<QWidget *>{
-             instances::LoadedForm1(), instances::Loadedform2(), instances::LoadedForm3()}) {
+    for (QWidget *const window : std::initializer_list<QWidget *>{instances::LoadedForm1(), instances::Loadedform2(),
+                                                                  instances::LoadedForm3()}) {
         // A window shrunk to nothing has nothing to paint.
         if (!window || window->size().isEmpty())
             continue;
@@ -891,10 +893,9 @@ void Walk::run(int actions)
 {
     // Edits and commands of the main window.
     static constexpr Action kMainActions[] = {
-        {10, &Walk::typeName},    {5, &Walk::pressEnter},         {6, &Walk::pressBackspace},
-        {3, &Walk::pressDelete},  {6, &Walk::pasteList},          {1, &Walk::selectAllAndDelete},
-        {3, &Walk::replaceAllByPaste}, {6, &Walk::filter},        {6, &Walk::drawCommand},
-        {2, &Walk::aboutLabel},   {2, &Walk::resizeMain},
+        {10, &Walk::typeName},   {5, &Walk::pressEnter},         {6, &Walk::pressBackspace},    {3, &Walk::pressDelete},
+        {6, &Walk::pasteList},   {1, &Walk::selectAllAndDelete}, {3, &Walk::replaceAllByPaste}, {6, &Walk::filter},
+        {6, &Walk::drawCommand}, {2, &Walk::aboutLabel},         {2, &Walk::resizeMain},
     };
     // While the draw window is open most actions go there, so that result
     // lists grow long between reloads.
@@ -905,7 +906,10 @@ void Walk::run(int actions)
     };
     // Some sessions of the draw window go on for hundreds of results.
     static constexpr Action kRollingActions[] = {
-        {48, &Walk::start}, {72, &Walk::ticks}, {48, &Walk::stop}, {12, &Walk::clickResultLine},
+        {48, &Walk::start},
+        {72, &Walk::ticks},
+        {48, &Walk::stop},
+        {12, &Walk::clickResultLine},
     };
     static constexpr Action kAboutActions[] = {
         {3, &Walk::aboutLink},
@@ -1041,7 +1045,7 @@ void RandomWalkTest::randomWalk()
     walk.run(actions);
     if (!QTest::currentTestFailed())
         qInfo("seed %llu: %d actions in %lld ms", static_cast<unsigned long long>(seed), actions,
-          static_cast<long long>(elapsed.elapsed()));
+              static_cast<long long>(elapsed.elapsed()));
 }
 
 QTEST_MAIN(RandomWalkTest)
