@@ -4,6 +4,8 @@
 // a small deterministic random source, so that a failing case can be named
 // and replayed on every machine.
 
+#include "tests/support/splitmix64.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -47,30 +49,6 @@ inline std::string Escape(std::u16string_view text)
     return out;
 }
 
-// splitmix64: fixed output for a fixed seed, unlike the standard
-// distributions, whose results differ between library implementations.
-class Random
-{
-public:
-    explicit Random(std::uint64_t seed)
-        : m_state(seed)
-    {}
-
-    std::uint64_t Next()
-    {
-        std::uint64_t z = (m_state += 0x9E3779B97F4A7C15ULL);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
-        return z ^ (z >> 31);
-    }
-
-    // Uniform in [0, bound); the modulo bias is irrelevant for test data.
-    std::size_t Below(std::size_t bound) { return static_cast<std::size_t>(Next() % bound); }
-
-    bool Chance(unsigned percent) { return Below(100) < percent; }
-
-private:
-    std::uint64_t m_state;
-};
+using Random = test_support::SplitMix64;
 
 } // namespace entries::testing
