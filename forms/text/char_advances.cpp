@@ -8,7 +8,7 @@ CharAdvances::CharAdvances(const QFont &font)
     : m_font(font)
 {}
 
-qreal CharAdvances::advance(QStringView text, qsizetype index) const
+qreal CharAdvances::measure(QStringView text, qsizetype index) const
 {
     const char16_t c = text[index].unicode();
     if (!QChar::isSurrogate(c) && c != u'\t') {
@@ -44,9 +44,11 @@ qreal CharAdvances::width(QStringView text, qsizetype end) const
     return x;
 }
 
-qsizetype CharAdvances::column(QStringView text, qreal x, qsizetype from, qreal left) const
+qsizetype CharAdvances::column(QStringView text, qreal x, qsizetype from, qreal left, qsizetype to) const
 {
-    for (qsizetype i = from; i < text.size(); ++i) {
+    if (to < 0 || to > text.size())
+        to = text.size();
+    for (qsizetype i = from; i < to; ++i) {
         const qreal step = advance(text, i);
         if (step == 0)
             continue;
@@ -54,7 +56,7 @@ qsizetype CharAdvances::column(QStringView text, qreal x, qsizetype from, qreal 
             return i;
         left += step;
     }
-    return text.size();
+    return to;
 }
 
 } // namespace forms

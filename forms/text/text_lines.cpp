@@ -167,6 +167,39 @@ QStringView TextLines::line(qsizetype index) const
     return QStringView(block.text).sliced(start, end - start);
 }
 
+qsizetype TextLines::size() const
+{
+    qsizetype size = qsizetype(m_blocks.size()) - 1;
+    for (const Block &block : m_blocks)
+        size += block.text.size();
+    return size;
+}
+
+qsizetype TextLines::offsetOf(TextPosition position) const
+{
+    const qsizetype target = blockOf(position.line);
+    qsizetype offset = 0;
+    for (qsizetype b = 0; b < target; ++b)
+        offset += m_blocks[b].text.size() + 1;
+    return offset + offsetIn(target, position);
+}
+
+TextPosition TextLines::positionAt(qsizetype offset) const
+{
+    offset = std::max<qsizetype>(0, offset);
+    for (std::size_t b = 0; b < m_blocks.size(); ++b) {
+        const Block &block = m_blocks[b];
+        if (offset <= block.text.size() || b + 1 == m_blocks.size()) {
+            offset = std::min(offset, block.text.size());
+            const auto after = std::upper_bound(block.starts.begin(), block.starts.end(), offset);
+            const auto j = std::size_t(std::distance(block.starts.begin(), after) - 1);
+            return clamp({m_firstLine[b] + qsizetype(j), offset - block.starts[j]});
+        }
+        offset -= block.text.size() + 1;
+    }
+    return end();
+}
+
 TextPosition TextLines::end() const
 {
     return {m_lineCount - 1, line(m_lineCount - 1).size()};
