@@ -22,6 +22,12 @@ LineLayout::LineLayout(QString text, const QFont &font, const RowBreaker &breake
       m_starts(breaker.rowStarts(m_text))
 {}
 
+LineLayout::LineLayout(QString text, const QFont &font, std::vector<qsizetype> rowStarts)
+    : m_text(std::move(text)),
+      m_font(font),
+      m_starts(std::move(rowStarts))
+{}
+
 LineLayout::~LineLayout() = default;
 
 qsizetype LineLayout::rowEnd(qsizetype row) const

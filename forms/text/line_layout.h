@@ -24,6 +24,8 @@ class LineLayout
 {
 public:
     LineLayout(QString text, const QFont &font, const RowBreaker &breaker);
+    // With rows found before: where each begins, the first at 0.
+    LineLayout(QString text, const QFont &font, std::vector<qsizetype> rowStarts);
     LineLayout(const LineLayout &) = delete;
     LineLayout &operator=(const LineLayout &) = delete;
     ~LineLayout();

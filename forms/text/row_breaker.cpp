@@ -69,27 +69,28 @@ std::vector<qsizetype> RowBreaker::rowStarts(QStringView line) const
     return starts;
 }
 
-template <typename NewRow>
+template<typename NewRow>
 void RowBreaker::breakLine(QStringView line, NewRow &&newRow) const
 {
     const qsizetype size = line.size();
     QTextBoundaryFinder opportunities(QTextBoundaryFinder::Line, line);
     std::optional<QTextBoundaryFinder> graphemes; // made when a word must be broken
     qsizetype rowStart = 0;
-    qreal x = 0; // the width of the row from rowStart to `segment`
+    qreal x = 0;      // the width of the row from rowStart to `segment`
+    qreal rowInk = 0; // and up to its last character that is not a space
     qsizetype segment = 0;
     const auto startRow = [&](qsizetype at) {
         newRow(at);
         rowStart = segment = at;
-        x = 0;
+        x = rowInk = 0;
     };
 
     qsizetype end = opportunities.toNextBoundary();
     while (end > 0) {
         // The segment up to the next opportunity; its trailing spaces hang.
         qreal width = x;
-        qreal ink = x;
-        for (qsizetype i = segment; i < end; ++i) {
+        qreal ink = rowInk;
+        for (qsizetype i = segment; i < end && ink <= m_width && i - rowStart < kRowLimit; ++i) {
             width = line[i] == u'\t' ? afterTab(width) : width + m_advances->advance(line, i);
             if (!line[i].isSpace())
                 ink = width;
@@ -111,6 +112,7 @@ void RowBreaker::breakLine(QStringView line, NewRow &&newRow) const
             // One grapheme wider than the row has the row to itself.
         }
         x = width;
+        rowInk = ink;
         segment = end;
         if (end < size && (opportunities.boundaryReasons() & QTextBoundaryFinder::MandatoryBreak))
             startRow(end);
@@ -124,15 +126,19 @@ qsizetype RowBreaker::fittingGraphemes(QStringView line, QTextBoundaryFinder &gr
     graphemes.setPosition(from);
     qsizetype cut = from;
     qreal width = 0;
+    qreal ink = 0; // spaces hang here too
     for (qsizetype next = graphemes.toNextBoundary(); next > 0; next = graphemes.toNextBoundary()) {
         next = std::min(next, end);
-        for (qsizetype i = cut; i < next; ++i)
+        for (qsizetype i = cut; i < next; ++i) {
             width = line[i] == u'\t' ? afterTab(width) : width + m_advances->advance(line, i);
+            if (!line[i].isSpace())
+                ink = width;
+        }
         const bool first = cut == from;
-        if (next - from > kRowLimit || (!first && width > m_width))
+        if (next - from > kRowLimit || (!first && ink > m_width))
             break;
         cut = next;
-        if (width > m_width || cut == end)
+        if (ink > m_width || cut == end)
             break;
     }
     if (cut == from) {

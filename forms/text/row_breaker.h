@@ -39,7 +39,7 @@ public:
     static constexpr qsizetype kRowLimit = 1000;
 
 private:
-    template <typename NewRow>
+    template<typename NewRow>
     void breakLine(QStringView line, NewRow &&newRow) const;
     // Where a row from `from` ends inside a segment too wide for it.
     [[nodiscard]] qsizetype fittingGraphemes(QStringView line, QTextBoundaryFinder &graphemes, qsizetype from,

@@ -48,7 +48,7 @@ public:
     void replace(qsizetype first, qsizetype count, const std::vector<LineMetrics> &lines);
     void set(qsizetype line, LineMetrics metrics);
     // Gives every line the rows that rowsOf(line, metrics) returns.
-    template <typename RowsOf>
+    template<typename RowsOf>
     void recount(RowsOf &&rowsOf)
     {
         qsizetype line = 0;

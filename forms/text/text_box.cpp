@@ -109,6 +109,8 @@ bool isRedo(const QKeyEvent &event)
 
 // Lines kept laid out: all those in view of any sensible box, and more.
 constexpr std::size_t kKeptLayouts = 1024;
+// An edit of no more lines than this measures them one by one.
+constexpr qsizetype kFewLines = 8;
 
 int clampedInt(qsizetype value)
 {
@@ -700,8 +702,26 @@ TextPosition TextBox::apply(TextPosition from, TextPosition to, const QString &t
     const bool tell = QAccessible::isActive();
     const qsizetype offset = tell ? m_lines.offsetOf(from) : 0;
     const TextPosition after = m_lines.replace(from, to, text);
-    m_rows.replace(from.line, to.line - from.line + 1, measureLines(from.line, after.line - from.line + 1));
+    const qsizetype count = after.line - from.line + 1;
     forgetLayouts(from.line, to.line, after.line - to.line);
+    if (count > kFewLines) {
+        m_rows.replace(from.line, to.line - from.line + 1, measureLines(from.line, count));
+    } else {
+        // An edit in a long line, which is in view, breaks it only once,
+        // for its count of rows and for its layout together.
+        std::vector<LineMetrics> metrics;
+        for (qsizetype line = from.line; line <= after.line; ++line) {
+            const QStringView view = m_lines.line(line);
+            if (view.size() <= RowBreaker::kRowLimit) {
+                metrics.push_back(m_breaker.measure(view));
+                continue;
+            }
+            std::vector<qsizetype> starts = m_breaker.rowStarts(view);
+            metrics.push_back({std::numeric_limits<float>::infinity(), std::int32_t(starts.size())});
+            m_layouts[line] = std::make_shared<const LineLayout>(view.toString(), font(), std::move(starts));
+        }
+        m_rows.replace(from.line, to.line - from.line + 1, metrics);
+    }
     if (tell) {
         const QString inserted = LineFeedsOnly(text);
         if (removed.isEmpty()) {

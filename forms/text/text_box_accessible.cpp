@@ -164,8 +164,7 @@ std::pair<int, int> TextBoxAccessible::unitAt(int offset, QAccessible::TextBound
     const qsizetype after = finder.toNextBoundary();
     finder.setPosition(position.column);
     const qsizetype before = finder.isAtBoundary() ? position.column : finder.toPreviousBoundary();
-    return {lineStart + int(std::max<qsizetype>(0, before)),
-            lineStart + int(after < 0 ? line.size() : after)};
+    return {lineStart + int(std::max<qsizetype>(0, before)), lineStart + int(after < 0 ? line.size() : after)};
 }
 
 QString TextBoxAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
