@@ -104,20 +104,20 @@ int main(int argc, char *argv[])
     std::printf("%zu realistic lines, %lld UTF-16 units; the box %dx%d pixels, font %s %.1f pt\n\n", count,
                 static_cast<long long>(list.size()), size.width(), size.height(), qPrintable(box.font().family()),
                 box.font().pointSizeF());
-    std::printf("| %-62s | %9s | %9s | %9s | %4s |\n", "what (painting included)", "target ms", "median ms",
-                "worst ms", "runs");
+    std::printf("| %-62s | %9s | %9s | %9s | %4s |\n", "what (painting included)", "target ms", "median ms", "worst ms",
+                "runs");
     std::printf("|%s|%s|%s|%s|%s|\n", std::string(64, '-').c_str(), std::string(11, '-').c_str(),
                 std::string(11, '-').c_str(), std::string(11, '-').c_str(), std::string(6, '-').c_str());
 
     // A paste of the whole list into the empty box, with Ctrl+V.
     QApplication::clipboard()->setText(list);
-    row("paste of the list (Ctrl+V) into the empty box", "100", measure(
-                                                                    5, [&] { box.setText({}); },
-                                                                    [&] {
-                                                                        QTest::keyClick(&box, Qt::Key_V,
-                                                                                        Qt::ControlModifier);
-                                                                        repaint(box);
-                                                                    }));
+    row("paste of the list (Ctrl+V) into the empty box", "100",
+        measure(
+            5, [&] { box.setText({}); },
+            [&] {
+                QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+                repaint(box);
+            }));
     if (box.Text().size() != list.size())
         std::printf("!! the paste did not arrive whole\n");
 
@@ -126,12 +126,13 @@ int main(int argc, char *argv[])
         box.setText(list);
         place();
         repaint(box);
-        row(what, "5", measure(
-                           200, [] {},
-                           [&] {
-                               QTest::keyClick(&box, Qt::Key_A);
-                               repaint(box);
-                           }));
+        row(what, "5",
+            measure(
+                200, [] {},
+                [&] {
+                    QTest::keyClick(&box, Qt::Key_A);
+                    repaint(box);
+                }));
     };
     keystrokes("a keystroke at the end of the list", [&] { QTest::keyClick(&box, Qt::Key_End, Qt::ControlModifier); });
     keystrokes("a keystroke in the middle of the list", [&] { box.setCursorPosition({qsizetype(count / 2), 1}); });
@@ -142,21 +143,23 @@ int main(int argc, char *argv[])
     box.setText(list);
     repaint(box);
     int step = 0;
-    row("rewrap of the list after a resize", "100", measure(
-                                                        8, [] {},
-                                                        [&] {
-                                                            ++step;
-                                                            box.resize(size.width() - (step % 2) * 37, size.height());
-                                                            repaint(box);
-                                                        }));
+    row("rewrap of the list after a resize", "100",
+        measure(
+            8, [] {},
+            [&] {
+                ++step;
+                box.resize(size.width() - (step % 2) * 37, size.height());
+                repaint(box);
+            }));
     box.resize(size);
     // A narrower box, where many names wrap.
-    row("rewrap of the list into a box 60 pixels wide", "", measure(
-                                                                3, [&] { box.resize(size); },
-                                                                [&] {
-                                                                    box.resize(60, size.height());
-                                                                    repaint(box);
-                                                                }));
+    row("rewrap of the list into a box 60 pixels wide", "",
+        measure(
+            3, [&] { box.resize(size); },
+            [&] {
+                box.resize(60, size.height());
+                repaint(box);
+            }));
     box.resize(size);
 
     // One line of a million units, of three kinds.
@@ -166,7 +169,8 @@ int main(int argc, char *argv[])
         QString line;
     } lines[] = {
         {"names and spaces", joined(entries, u' ', million)},
-        {"Han characters, no spaces", [&] {
+        {"Han characters, no spaces",
+         [&] {
              QString all;
              for (const std::u16string &entry : entries) {
                  if (entry[0] >= 0x4E00)
@@ -183,40 +187,38 @@ int main(int argc, char *argv[])
         std::printf("| %-62s | %9s | %9s | %9s | %4s |\n",
                     qPrintable(QStringLiteral("one line of 10^6 units: %1").arg(QString::fromLatin1(line.name))), "",
                     "", "", "");
-        row("  set and first paint", "100", measure(
-                                                5, [&] { box.setText({}); },
-                                                [&] {
-                                                    box.setText(line.line);
-                                                    repaint(box);
-                                                }));
+        row("  set and first paint", "100",
+            measure(
+                5, [&] { box.setText({}); },
+                [&] {
+                    box.setText(line.line);
+                    repaint(box);
+                }));
         QScrollBar *const bar = box.verticalScrollBar();
-        row("  a scroll of three rows (a wheel step)", "16", measure(
-                                                                 500, [] {},
-                                                                 [&] {
-                                                                     bar->setValue(bar->value() + 3);
-                                                                     repaint(box);
-                                                                 }));
+        row("  a scroll of three rows (a wheel step)", "16",
+            measure(
+                500, [] {},
+                [&] {
+                    bar->setValue(bar->value() + 3);
+                    repaint(box);
+                }));
         std::uint64_t seed = 7;
-        row("  a jump to anywhere (the scroll bar dragged)", "16", measure(
-                                                                       200,
-                                                                       [&] {
-                                                                           seed = seed * 6364136223846793005ULL
-                                                                               + 1442695040888963407ULL;
-                                                                       },
-                                                                       [&] {
-                                                                           bar->setValue(int((seed >> 33)
-                                                                                             % std::uint64_t(
-                                                                                                 bar->maximum() + 1)));
-                                                                           repaint(box);
-                                                                       }));
-        row("  a keystroke in the line", "", measure(
-                                                 20, [] {},
-                                                 [&] {
-                                                     QTest::keyClick(&box, Qt::Key_A);
-                                                     repaint(box);
-                                                 }));
-        std::printf("|   %-60s | %9s | %9lld | %9s | %4s |\n", "rows", "",
-                    static_cast<long long>(box.rowCount()), "", "");
+        row("  a jump to anywhere (the scroll bar dragged)", "16",
+            measure(
+                200, [&] { seed = seed * 6364136223846793005ULL + 1442695040888963407ULL; },
+                [&] {
+                    bar->setValue(int((seed >> 33) % std::uint64_t(bar->maximum() + 1)));
+                    repaint(box);
+                }));
+        row("  a keystroke in the line", "",
+            measure(
+                20, [] {},
+                [&] {
+                    QTest::keyClick(&box, Qt::Key_A);
+                    repaint(box);
+                }));
+        std::printf("|   %-60s | %9s | %9lld | %9s | %4s |\n", "rows", "", static_cast<long long>(box.rowCount()), "",
+                    "");
     }
 
     instances::Reset();

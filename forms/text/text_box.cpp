@@ -85,8 +85,11 @@ bool isTyped(const QKeyEvent &event)
     if (text.isEmpty())
         return false;
     const Qt::KeyboardModifiers modifiers = event.modifiers();
-    // Control with Alt is AltGr on some keyboards, which does type.
-    if ((modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier))
+    // Control with Alt is AltGr on some keyboards, which does type; either
+    // alone, or Meta, makes a shortcut of the window.
+    const bool control = modifiers & Qt::ControlModifier;
+    const bool alt = modifiers & Qt::AltModifier;
+    if (control != alt || (modifiers & Qt::MetaModifier))
         return false;
     const char32_t first = text.size() > 1 && text[0].isHighSurrogate() && text[1].isLowSurrogate()
         ? QChar::surrogateToUcs4(text[0], text[1])

@@ -31,11 +31,21 @@ inline Qt::Key keyNamed(QStringView name)
         const char16_t *name;
         Qt::Key key;
     } keys[] = {
-        {u"Return", Qt::Key_Return}, {u"Backspace", Qt::Key_Backspace}, {u"Delete", Qt::Key_Delete},
-        {u"Left", Qt::Key_Left},     {u"Right", Qt::Key_Right},         {u"Up", Qt::Key_Up},
-        {u"Down", Qt::Key_Down},     {u"Home", Qt::Key_Home},           {u"End", Qt::Key_End},
-        {u"PageUp", Qt::Key_PageUp}, {u"PageDown", Qt::Key_PageDown},   {u"A", Qt::Key_A},
-        {u"C", Qt::Key_C},           {u"V", Qt::Key_V},                 {u"X", Qt::Key_X},
+        {u"Return", Qt::Key_Return},
+        {u"Backspace", Qt::Key_Backspace},
+        {u"Delete", Qt::Key_Delete},
+        {u"Left", Qt::Key_Left},
+        {u"Right", Qt::Key_Right},
+        {u"Up", Qt::Key_Up},
+        {u"Down", Qt::Key_Down},
+        {u"Home", Qt::Key_Home},
+        {u"End", Qt::Key_End},
+        {u"PageUp", Qt::Key_PageUp},
+        {u"PageDown", Qt::Key_PageDown},
+        {u"A", Qt::Key_A},
+        {u"C", Qt::Key_C},
+        {u"V", Qt::Key_V},
+        {u"X", Qt::Key_X},
         {u"Z", Qt::Key_Z},
     };
     for (const auto &key : keys) {

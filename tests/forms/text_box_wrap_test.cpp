@@ -103,25 +103,24 @@ void TextBoxWrapTest::keysGoByRows_data()
         << two << kFourHan << TextPosition{0, 9} << QStringLiteral("{Down}") << two << TextPosition{1, 1};
     QTest::newRow("Up from the next line to the last row")
         << two << kFourHan << TextPosition{1, 1} << QStringLiteral("{Up}") << two << TextPosition{0, 9};
-    QTest::newRow("Up from a middle row") << two << kFourHan << TextPosition{0, 6} << QStringLiteral("{Up}") << two
-                                          << TextPosition{0, 2};
+    QTest::newRow("Up from a middle row")
+        << two << kFourHan << TextPosition{0, 6} << QStringLiteral("{Up}") << two << TextPosition{0, 2};
     QTest::newRow("Down keeps its column through a shorter row")
         << QStringLiteral("甲乙丙丁戊己\r\n子丑寅卯") << kFourHan << TextPosition{0, 3}
         << QStringLiteral("{Down}{Down}") << QStringLiteral("甲乙丙丁戊己\r\n子丑寅卯") << TextPosition{1, 3};
     QTest::newRow("Home to the start of the row")
         << two << kFourHan << TextPosition{0, 6} << QStringLiteral("{Home}") << two << TextPosition{0, 4};
     QTest::newRow("End to the end of the row, where typing goes")
-        << kHan << kFourHan << TextPosition{0, 5} << QStringLiteral("{End}x")
-        << QStringLiteral("甲乙丙丁戊己庚辛x壬癸") << TextPosition{0, 9};
+        << kHan << kFourHan << TextPosition{0, 5} << QStringLiteral("{End}x") << QStringLiteral("甲乙丙丁戊己庚辛x壬癸")
+        << TextPosition{0, 9};
     QTest::newRow("End then Home stays on the row")
         << kHan << kFourHan << TextPosition{0, 5} << QStringLiteral("{End}{Home}") << kHan << TextPosition{0, 4};
     QTest::newRow("End then Down from the end of a row")
         << kHan << kFourHan << TextPosition{0, 1} << QStringLiteral("{End}{Down}") << kHan << TextPosition{0, 8};
     QTest::newRow("End on the last row goes to the line's end")
         << two << kFourHan << TextPosition{0, 9} << QStringLiteral("{End}") << two << TextPosition{0, 10};
-    QTest::newRow("Shift+Down selects one row")
-        << kHan << kFourHan << TextPosition{0, 0} << QStringLiteral("{S-Down}x") << QStringLiteral("x戊己庚辛壬癸")
-        << TextPosition{0, 1};
+    QTest::newRow("Shift+Down selects one row") << kHan << kFourHan << TextPosition{0, 0} << QStringLiteral("{S-Down}x")
+                                                << QStringLiteral("x戊己庚辛壬癸") << TextPosition{0, 1};
     QTest::newRow("Latin: End stops before the space the row broke at")
         << QStringLiteral("alpha beta gamma") << QStringLiteral("alpha beta") << TextPosition{0, 0}
         << QStringLiteral("{End}x") << QStringLiteral("alpha betax gamma") << TextPosition{0, 11};

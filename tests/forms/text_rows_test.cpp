@@ -102,8 +102,7 @@ void TextRowsTest::rows_data()
     QTest::newRow("no row starts with a closing comma")
         << QStringLiteral("甲乙，丙丁") << QStringLiteral("甲乙，") << -0.5 << QStringList{"甲", "乙，", "丙丁"};
     QTest::newRow("no row ends with an opening bracket")
-        << QStringLiteral("甲乙（丙）丁") << QStringLiteral("甲乙（丙") << -0.5
-        << QStringList{"甲乙", "（丙）", "丁"};
+        << QStringLiteral("甲乙（丙）丁") << QStringLiteral("甲乙（丙") << -0.5 << QStringList{"甲乙", "（丙）", "丁"};
     QTest::newRow("Latin breaks at spaces, which stay at the row's end")
         << QStringLiteral("alpha beta gamma") << QStringLiteral("alpha beta") << 0.5
         << QStringList{"alpha beta ", "gamma"};
@@ -112,8 +111,7 @@ void TextRowsTest::rows_data()
     QTest::newRow("a word longer than the row breaks anywhere")
         << QStringLiteral("xxxxxxxxxx") << QStringLiteral("xxxx") << 0.5 << QStringList{"xxxx", "xxxx", "xx"};
     QTest::newRow("a short word and then a long one")
-        << QStringLiteral("ab xxxxxxxxxx") << QStringLiteral("xxxx") << 0.5
-        << QStringList{"ab ", "xxxx", "xxxx", "xx"};
+        << QStringLiteral("ab xxxxxxxxxx") << QStringLiteral("xxxx") << 0.5 << QStringList{"ab ", "xxxx", "xxxx", "xx"};
     QTest::newRow("a line separator ends its row")
         << QStringLiteral("ab\u2028cd") << QStringLiteral("abcdefgh") << 0.0 << QStringList{"ab\u2028", "cd"};
     QTest::newRow("a paragraph separator ends its row")
@@ -121,15 +119,14 @@ void TextRowsTest::rows_data()
         << QStringList{"ab\u2029", "\u2029", "cd"};
     QTest::newRow("emoji stay whole") << QStringLiteral("🎉🎉🎉") << QStringLiteral("🎉") << 0.5
                                       << QStringList{"🎉", "🎉", "🎉"};
-    QTest::newRow("an accent stays with its letter")
-        << QStringLiteral("xe\u0301xe\u0301") << QStringLiteral("x") << 0.5
-        << QStringList{"x", "e\u0301", "x", "e\u0301"};
+    QTest::newRow("an accent stays with its letter") << QStringLiteral("xe\u0301xe\u0301") << QStringLiteral("x") << 0.5
+                                                     << QStringList{"x", "e\u0301", "x", "e\u0301"};
     QTest::newRow("a character wider than the row has a row to itself")
         << QStringLiteral("甲乙") << QString() << 1.0 << QStringList{"甲", "乙"};
-    QTest::newRow("exactly the width fits") << QStringLiteral("甲乙丙") << QStringLiteral("甲乙丙") << 0.0
-                                            << QStringList{"甲乙丙"};
-    QTest::newRow("a tab goes to its stop") << QStringLiteral("a\tb") << QStringLiteral("\t") << -0.5
-                                            << QStringList{"a\t", "b"};
+    QTest::newRow("exactly the width fits")
+        << QStringLiteral("甲乙丙") << QStringLiteral("甲乙丙") << 0.0 << QStringList{"甲乙丙"};
+    QTest::newRow("a tab goes to its stop")
+        << QStringLiteral("a\tb") << QStringLiteral("\t") << -0.5 << QStringList{"a\t", "b"};
     QTest::newRow("an empty line is one row") << QString() << QStringLiteral("x") << 0.0 << QStringList{""};
 }
 
@@ -161,9 +158,9 @@ void TextRowsTest::rowsHoldWhatFitsAndNoMore()
     QFETCH(quint64, seed);
     test_support::SplitMix64 random(seed);
     const QString pieces[] = {
-        QStringLiteral("甲"), QStringLiteral("乙"), QStringLiteral("，"),     QStringLiteral("（"),
-        QStringLiteral("）"), QStringLiteral("ab"), QStringLiteral("xyz"),    QStringLiteral(" "),
-        QStringLiteral("  "), QStringLiteral("\t"), QStringLiteral("🎉"),     QStringLiteral("e\u0301"),
+        QStringLiteral("甲"),     QStringLiteral("乙"),          QStringLiteral("，"),   QStringLiteral("（"),
+        QStringLiteral("）"),     QStringLiteral("ab"),          QStringLiteral("xyz"),  QStringLiteral(" "),
+        QStringLiteral("  "),     QStringLiteral("\t"),          QStringLiteral("🎉"),    QStringLiteral("e\u0301"),
         QStringLiteral("\u2028"), QStringLiteral("Mississippi"), QStringLiteral("名字"),
     };
     const CharAdvances advances(QApplication::font());
@@ -258,7 +255,8 @@ void TextRowsTest::rowMapMatchesAPlainList()
 
     for (int step = 0; step < 300; ++step) {
         const std::size_t first = random.Below(model.size());
-        const std::size_t count = 1 + random.Below(std::min<std::size_t>(model.size() - first, step % 25 == 0 ? 5000 : 4));
+        const std::size_t count
+            = 1 + random.Below(std::min<std::size_t>(model.size() - first, step % 25 == 0 ? 5000 : 4));
         std::vector<LineMetrics> lines(step % 20 == 0 ? random.Below(6000) : random.Below(4));
         for (LineMetrics &line : lines)
             line = metrics();
