@@ -655,7 +655,8 @@ void TextBox::moveCaret(Place place, bool keepAnchor, bool keepPreferredX)
     updateMicroFocus();
     if (m_caret != caretBefore)
         tellCaret();
-    if (m_caret != caretBefore || m_anchor != anchorBefore) {
+    const bool hadSelection = caretBefore != anchorBefore;
+    if ((hadSelection || hasSelection()) && (m_caret != caretBefore || m_anchor != anchorBefore)) {
         tellSelection();
         if (hasSelection() && !m_selecting)
             offerSelection();

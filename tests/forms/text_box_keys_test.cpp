@@ -102,12 +102,12 @@ void TextBoxKeysTest::overrideAndHandlerAgree()
     Probe box(&window, QStringLiteral("T"), {0, 0, 3000, 1800});
     box.setText(QStringLiteral("甲乙\r\n丙"));
     const int keys[] = {
-        Qt::Key_A,      Qt::Key_C,     Qt::Key_D,         Qt::Key_E,        Qt::Key_F,     Qt::Key_K,
-        Qt::Key_U,      Qt::Key_V,     Qt::Key_W,         Qt::Key_X,        Qt::Key_Y,     Qt::Key_Z,
-        Qt::Key_0,      Qt::Key_Space, Qt::Key_Backspace, Qt::Key_Delete,   Qt::Key_Insert, Qt::Key_Home,
-        Qt::Key_End,    Qt::Key_Left,  Qt::Key_Right,     Qt::Key_Up,       Qt::Key_Down,  Qt::Key_PageUp,
-        Qt::Key_PageDown, Qt::Key_Return, Qt::Key_Enter,  Qt::Key_Tab,      Qt::Key_Escape, Qt::Key_F1,
-        Qt::Key_F5,     Qt::Key_Menu,
+        Qt::Key_A,        Qt::Key_C,      Qt::Key_D,         Qt::Key_E,      Qt::Key_F,      Qt::Key_K,
+        Qt::Key_U,        Qt::Key_V,      Qt::Key_W,         Qt::Key_X,      Qt::Key_Y,      Qt::Key_Z,
+        Qt::Key_0,        Qt::Key_Space,  Qt::Key_Backspace, Qt::Key_Delete, Qt::Key_Insert, Qt::Key_Home,
+        Qt::Key_End,      Qt::Key_Left,   Qt::Key_Right,     Qt::Key_Up,     Qt::Key_Down,   Qt::Key_PageUp,
+        Qt::Key_PageDown, Qt::Key_Return, Qt::Key_Enter,     Qt::Key_Tab,    Qt::Key_Escape, Qt::Key_F1,
+        Qt::Key_F5,       Qt::Key_Menu,
     };
     const Qt::KeyboardModifiers modifiers[] = {
         Qt::NoModifier,
@@ -126,9 +126,10 @@ void TextBoxKeysTest::overrideAndHandlerAgree()
             const QString text = textOf(key, modifier);
             const bool kept = box.takes(QEvent::ShortcutOverride, key, modifier, text);
             const bool handled = box.takes(QEvent::KeyPress, key, modifier, text);
-            QVERIFY2(kept == handled, qPrintable(QKeySequence(QKeyCombination(modifier, Qt::Key(key))).toString()
-                                                  + (kept ? " kept from the window but not handled"
-                                                          : " handled but left to the window's shortcuts")));
+            QVERIFY2(kept == handled,
+                     qPrintable(QKeySequence(QKeyCombination(modifier, Qt::Key(key))).toString()
+                                + (kept ? " kept from the window but not handled"
+                                        : " handled but left to the window's shortcuts")));
             taken += handled;
         }
     }
@@ -213,8 +214,7 @@ void TextBoxKeysTest::inputMethodEventsAndTheView_data()
 
     // As sent at every change of focus by some input methods.
     QTest::newRow("nothing at all") << QString() << QString() << 0 << true << QStringLiteral("张0");
-    QTest::newRow("nothing, with a place to replace")
-        << QString() << QString() << -1 << true << QStringLiteral("张0");
+    QTest::newRow("nothing, with a place to replace") << QString() << QString() << -1 << true << QStringLiteral("张0");
     QTest::newRow("a commit") << QStringLiteral("李") << QString() << 0 << false << QStringLiteral("李张0");
     QTest::newRow("a pre-edit") << QString() << QStringLiteral("li") << 0 << false << QStringLiteral("张0");
 }
