@@ -695,10 +695,13 @@ void TextBox::replace(TextPosition from, TextPosition to, const QString &text, T
 {
     if (from == to && text.isEmpty())
         return;
+    const bool hadSelection = hasSelection();
     TextEdit edit{kind, from, m_lines.text(from, to), text, m_caret, m_anchor};
     m_caret = m_anchor = apply(from, to, text, edit.removed);
     m_history.record(std::move(edit));
     afterEdit();
+    if (hadSelection)
+        tellSelection();
 }
 
 TextPosition TextBox::apply(TextPosition from, TextPosition to, const QString &text, const QString &removed)

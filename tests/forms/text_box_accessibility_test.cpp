@@ -51,10 +51,7 @@ struct Shown
 
     [[nodiscard]] QAccessibleInterface *accessible() { return QAccessible::queryAccessibleInterface(&box); }
     [[nodiscard]] QAccessibleTextInterface *text() { return accessible()->textInterface(); }
-    [[nodiscard]] QAccessibleEditableTextInterface *editable()
-    {
-        return accessible()->editableTextInterface();
-    }
+    [[nodiscard]] QAccessibleEditableTextInterface *editable() { return accessible()->editableTextInterface(); }
 };
 
 } // namespace
@@ -223,14 +220,15 @@ void TextBoxAccessibilityTest::editsThroughTheInterface_data()
     QTest::addColumn<QString>("inserted");
     QTest::addColumn<QString>("after");
 
-    QTest::newRow("insert") << QStringLiteral("甲\r\n乙") << 3 << 3 << QStringLiteral("丙") << QStringLiteral("甲\r\n乙丙");
+    QTest::newRow("insert") << QStringLiteral("甲\r\n乙") << 3 << 3 << QStringLiteral("丙")
+                            << QStringLiteral("甲\r\n乙丙");
     QTest::newRow("insert a line break, as a paste does")
         << QStringLiteral("甲乙") << 1 << 1 << QStringLiteral("x\ry") << QStringLiteral("甲x\r\ny乙");
     QTest::newRow("delete across a break") << QStringLiteral("甲\r\n乙") << 0 << 2 << QString() << QStringLiteral("乙");
     QTest::newRow("replace") << QStringLiteral("张三李四") << 2 << 4 << QStringLiteral("王五")
                              << QStringLiteral("张三王五");
-    QTest::newRow("offsets given backwards") << QStringLiteral("张三李四") << 4 << 2 << QString()
-                                             << QStringLiteral("张三");
+    QTest::newRow("offsets given backwards")
+        << QStringLiteral("张三李四") << 4 << 2 << QString() << QStringLiteral("张三");
 }
 
 void TextBoxAccessibilityTest::editsThroughTheInterface()
