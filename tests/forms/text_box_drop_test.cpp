@@ -59,8 +59,8 @@ void TextBoxDropTest::textDroppedFromElsewhere_data()
     QTest::addColumn<QString>("selected");
 
     // Dropped on "甲乙\r\n丙丁".
-    QTest::newRow("a name inside a line") << QStringLiteral("张三") << TextPosition{1, 1}
-                                          << QStringLiteral("甲乙\r\n丙张三丁") << QStringLiteral("张三");
+    QTest::newRow("a name inside a line")
+        << QStringLiteral("张三") << TextPosition{1, 1} << QStringLiteral("甲乙\r\n丙张三丁") << QStringLiteral("张三");
     QTest::newRow("lines broken by LF") << QStringLiteral("x\ny") << TextPosition{0, 1}
                                         << QStringLiteral("甲x\r\ny乙\r\n丙丁") << QStringLiteral("x\r\ny");
     QTest::newRow("CR LF and a lone CR") << QStringLiteral("1\r\n2\r3") << TextPosition{0, 0}
