@@ -2,8 +2,9 @@
 // the times a user notices: a paste of a million lines, a keystroke among
 // them, one line of a million units wrapped, painted and scrolled, and a
 // million lines wrapped again after a resize. Each figure is the median and
-// the worst of several runs, painting included; run it from an optimised
-// build on an otherwise idle machine.
+// the worst of several runs, painting included, and the median processor
+// time of the thread, which other programs on the machine do not stretch;
+// run it from an optimised build.
 //   zd_text_box_bench [lines]   (default 1000000)
 
 #include "realistic_list.h"
@@ -23,42 +24,62 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <vector>
 
 namespace {
 
-double millisecondsOf(const std::function<void()> &work)
+// The processor time of this thread: the work itself, without the time
+// spent waiting for a core that other programs hold.
+double threadMilliseconds()
 {
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
 struct Timing
 {
     double median = 0;
     double worst = 0;
+    double cpuMedian = 0;
     int runs = 0;
 };
+
+double medianOf(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 
 // Runs `prepare` (not timed) then `work` (timed), `runs` times.
 Timing measure(int runs, const std::function<void()> &prepare, const std::function<void()> &work)
 {
-    std::vector<double> times;
+    std::vector<double> wall;
+    std::vector<double> cpu;
     for (int i = 0; i < runs; ++i) {
         prepare();
-        times.push_back(millisecondsOf(work));
+        QElapsedTimer timer;
+        const double cpuBefore = threadMilliseconds();
+        timer.start();
+        work();
+        wall.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        cpu.push_back(threadMilliseconds() - cpuBefore);
     }
-    std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], times.back(), runs};
+    return {medianOf(wall), *std::max_element(wall.begin(), wall.end()), medianOf(cpu), runs};
 }
 
 void row(const char *what, const char *target, const Timing &timing)
 {
-    std::printf("| %-62s | %9s | %9.2f | %9.2f | %4d |\n", what, target, timing.median, timing.worst, timing.runs);
+    std::printf("| %-62s | %9s | %9.2f | %9.2f | %9.2f | %4d |\n", what, target, timing.median, timing.worst,
+                timing.cpuMedian, timing.runs);
     std::fflush(stdout);
+}
+
+void heading(const QString &what)
+{
+    std::printf("| %-62s | %9s | %9s | %9s | %9s | %4s |\n", qPrintable(what), "", "", "", "", "");
 }
 
 void repaint(forms::TextBox &box)
@@ -104,10 +125,11 @@ int main(int argc, char *argv[])
     std::printf("%zu realistic lines, %lld UTF-16 units; the box %dx%d pixels, font %s %.1f pt\n\n", count,
                 static_cast<long long>(list.size()), size.width(), size.height(), qPrintable(box.font().family()),
                 box.font().pointSizeF());
-    std::printf("| %-62s | %9s | %9s | %9s | %4s |\n", "what (painting included)", "target ms", "median ms", "worst ms",
-                "runs");
-    std::printf("|%s|%s|%s|%s|%s|\n", std::string(64, '-').c_str(), std::string(11, '-').c_str(),
-                std::string(11, '-').c_str(), std::string(11, '-').c_str(), std::string(6, '-').c_str());
+    std::printf("| %-62s | %9s | %9s | %9s | %9s | %4s |\n", "what (painting included)", "target ms", "median ms",
+                "worst ms", "cpu ms", "runs");
+    const std::string cell(11, '-');
+    std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(64, '-').c_str(), cell.c_str(), cell.c_str(), cell.c_str(),
+                cell.c_str(), std::string(6, '-').c_str());
 
     // A paste of the whole list into the empty box, with Ctrl+V.
     QApplication::clipboard()->setText(list);
@@ -184,9 +206,7 @@ int main(int argc, char *argv[])
         {"one Latin word", QString(million, u'x')},
     };
     for (const auto &line : lines) {
-        std::printf("| %-62s | %9s | %9s | %9s | %4s |\n",
-                    qPrintable(QStringLiteral("one line of 10^6 units: %1").arg(QString::fromLatin1(line.name))), "",
-                    "", "", "");
+        heading(QStringLiteral("one line of 10^6 units: %1").arg(QString::fromLatin1(line.name)));
         row("  set and first paint", "100",
             measure(
                 5, [&] { box.setText({}); },
@@ -217,8 +237,7 @@ int main(int argc, char *argv[])
                     QTest::keyClick(&box, Qt::Key_A);
                     repaint(box);
                 }));
-        std::printf("|   %-60s | %9s | %9lld | %9s | %4s |\n", "rows", "", static_cast<long long>(box.rowCount()), "",
-                    "");
+        heading(QStringLiteral("  (%1 rows)").arg(box.rowCount()));
     }
 
     instances::Reset();

@@ -33,6 +33,10 @@ public:
     }
     // The width of text.first(end).
     [[nodiscard]] qreal width(QStringView text, qsizetype end) const;
+    // The width of text when every character in it is a plain one, measured
+    // before: not a control character, separator, tab or surrogate. Not a
+    // number otherwise. Quick enough for a million lines.
+    [[nodiscard]] float plainWidth(QStringView text) const;
     // The column whose left edge is nearest to x, never inside a surrogate
     // pair, searching from column `from` whose left edge is at `left`, and
     // no further than `to` (the end of the text when negative).
@@ -48,6 +52,7 @@ private:
     QFont m_font;
     // Cache of measurements; measuring does not change the font's widths.
     mutable std::vector<float> m_basic; // by UTF-16 code unit, negative until measured
+    mutable std::vector<float> m_plain; // the same for plain characters, not a number for others
     mutable QHash<char32_t, qreal> m_supplementary;
 };
 

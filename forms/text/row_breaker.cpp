@@ -34,23 +34,31 @@ RowBreaker::RowBreaker(const CharAdvances &advances, qreal width)
 LineMetrics RowBreaker::measure(QStringView line) const
 {
     LineMetrics metrics;
-    const qsizetype size = line.size();
-    if (size > kRowLimit) {
-        metrics.width = std::numeric_limits<float>::infinity();
-    } else {
-        qreal width = 0;
-        for (qsizetype i = 0; i < size; ++i) {
-            // A tab is counted at its widest, wherever it stands.
-            width += m_advances->advance(line, i);
-            if (isSeparator(line[i].unicode()) && i + 1 < size) {
-                width = std::numeric_limits<qreal>::infinity();
-                break;
-            }
-        }
-        metrics.width = float(width);
-    }
-    metrics.rows = std::int32_t(rowCount(line, metrics));
+    metrics.width = naturalWidth(line);
+    if (metrics.width > m_width)
+        metrics.rows = std::int32_t(rowCount(line, metrics));
     return metrics;
+}
+
+float RowBreaker::naturalWidth(QStringView line) const
+{
+    const qsizetype size = line.size();
+    if (size > kRowLimit)
+        return std::numeric_limits<float>::infinity();
+    float width = m_advances->plainWidth(line);
+    if (!std::isnan(width))
+        return width;
+    // Some character is not plain, or not yet measured: one by one.
+    qreal sum = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        // A tab is counted at its widest, wherever it stands.
+        sum += m_advances->advance(line, i);
+        if (isSeparator(line[i].unicode()) && i + 1 < size)
+            return std::numeric_limits<float>::infinity();
+    }
+    // Measured now: the same line gets the same width every time.
+    width = m_advances->plainWidth(line);
+    return std::isnan(width) ? float(sum) : width;
 }
 
 qsizetype RowBreaker::rowCount(QStringView line, LineMetrics metrics) const
@@ -65,7 +73,9 @@ qsizetype RowBreaker::rowCount(QStringView line, LineMetrics metrics) const
 std::vector<qsizetype> RowBreaker::rowStarts(QStringView line) const
 {
     std::vector<qsizetype> starts{0};
-    breakLine(line, [&starts](qsizetype start) { starts.push_back(start); });
+    // Decided as in measure, so that both always agree.
+    if (naturalWidth(line) > m_width)
+        breakLine(line, [&starts](qsizetype start) { starts.push_back(start); });
     return starts;
 }
 

@@ -39,6 +39,8 @@ public:
     static constexpr qsizetype kRowLimit = 1000;
 
 private:
+    // What the line needs to stay on one row, counted generously.
+    [[nodiscard]] float naturalWidth(QStringView line) const;
     template<typename NewRow>
     void breakLine(QStringView line, NewRow &&newRow) const;
     // Where a row from `from` ends inside a segment too wide for it.

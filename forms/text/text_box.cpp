@@ -112,8 +112,9 @@ bool isRedo(const QKeyEvent &event)
 
 // Lines kept laid out: all those in view of any sensible box, and more.
 constexpr std::size_t kKeptLayouts = 1024;
-// An edit of no more lines than this measures them one by one.
-constexpr qsizetype kFewLines = 8;
+// Lines too long to keep a copy of many: those met first when measuring
+// are laid out at once, since they are broken into rows either way.
+constexpr int kLaidOutWhileMeasured = 8;
 
 int clampedInt(qsizetype value)
 {
@@ -709,26 +710,8 @@ TextPosition TextBox::apply(TextPosition from, TextPosition to, const QString &t
     const bool tell = QAccessible::isActive();
     const qsizetype offset = tell ? m_lines.offsetOf(from) : 0;
     const TextPosition after = m_lines.replace(from, to, text);
-    const qsizetype count = after.line - from.line + 1;
     forgetLayouts(from.line, to.line, after.line - to.line);
-    if (count > kFewLines) {
-        m_rows.replace(from.line, to.line - from.line + 1, measureLines(from.line, count));
-    } else {
-        // An edit in a long line, which is in view, breaks it only once,
-        // for its count of rows and for its layout together.
-        std::vector<LineMetrics> metrics;
-        for (qsizetype line = from.line; line <= after.line; ++line) {
-            const QStringView view = m_lines.line(line);
-            if (view.size() <= RowBreaker::kRowLimit) {
-                metrics.push_back(m_breaker.measure(view));
-                continue;
-            }
-            std::vector<qsizetype> starts = m_breaker.rowStarts(view);
-            metrics.push_back({std::numeric_limits<float>::infinity(), std::int32_t(starts.size())});
-            m_layouts[line] = std::make_shared<const LineLayout>(view.toString(), font(), std::move(starts));
-        }
-        m_rows.replace(from.line, to.line - from.line + 1, metrics);
-    }
+    m_rows.replace(from.line, to.line - from.line + 1, measureLines(from.line, after.line - from.line + 1));
     if (tell) {
         const QString inserted = LineFeedsOnly(text);
         if (removed.isEmpty()) {
@@ -1133,14 +1116,28 @@ std::vector<LineMetrics> TextBox::measureLines(qsizetype first, qsizetype count)
 {
     std::vector<LineMetrics> metrics;
     metrics.reserve(std::size_t(count));
-    m_lines.forEachLine(first, count, [&](QStringView line) { metrics.push_back(m_breaker.measure(line)); });
+    qsizetype index = first;
+    int laidOut = 0;
+    m_lines.forEachLine(first, count, [&](QStringView line) {
+        // A long line, in view or about to be, is broken once, for its
+        // count of rows and its layout together.
+        if (line.size() > RowBreaker::kRowLimit && laidOut < kLaidOutWhileMeasured) {
+            ++laidOut;
+            std::vector<qsizetype> starts = m_breaker.rowStarts(line);
+            metrics.push_back({std::numeric_limits<float>::infinity(), std::int32_t(starts.size())});
+            m_layouts[index] = std::make_shared<const LineLayout>(line.toString(), font(), std::move(starts));
+        } else {
+            metrics.push_back(m_breaker.measure(line));
+        }
+        ++index;
+    });
     return metrics;
 }
 
 void TextBox::measureAll()
 {
-    m_rows.replace(0, m_rows.lineCount(), measureLines(0, m_lines.lineCount()));
     m_layouts.clear();
+    m_rows.replace(0, m_rows.lineCount(), measureLines(0, m_lines.lineCount()));
     if (!m_preedit.isEmpty())
         lineChanged();
 }
@@ -1205,12 +1202,21 @@ void TextBox::rewrap()
     m_breaker = RowBreaker(m_advances, wrapWidth());
     m_layouts.clear();
     const qreal width = m_breaker.width();
-    m_rows.recount([this, width](qsizetype line, LineMetrics metrics) -> qsizetype {
+    int laidOut = 0;
+    m_rows.recount([&](qsizetype line, LineMetrics metrics) -> qsizetype {
         if (metrics.width <= width)
             return 1;
-        if (line == m_caret.line && !m_preedit.isEmpty())
-            return m_breaker.rowCount(displayLine(line), metrics);
-        return m_breaker.rowCount(m_lines.line(line), metrics);
+        const bool composing = line == m_caret.line && !m_preedit.isEmpty();
+        const QString shown = composing ? displayLine(line) : QString();
+        const QStringView text = composing ? QStringView(shown) : m_lines.line(line);
+        if (text.size() <= RowBreaker::kRowLimit || laidOut == kLaidOutWhileMeasured)
+            return m_breaker.rowCount(text, metrics);
+        // As when measuring: a long line is broken once for both.
+        ++laidOut;
+        auto layout = std::make_shared<const LineLayout>(text.toString(), font(), m_breaker);
+        const qsizetype rows = layout->rowCount();
+        m_layouts[line] = std::move(layout);
+        return rows;
     });
     updateScrollBars();
     verticalScrollBar()->setValue(clampedInt(m_rows.firstRow(top.line) + layoutOf(top.line)->rowOf(topColumn)));

@@ -92,8 +92,7 @@ void startDragScript(QProcess &script, QPoint from, QPoint to, bool copy)
 {
     const QPoint step = (to - from) / 4;
     QStringList arguments = QStringList{QStringLiteral("mousemove"), QStringLiteral("--sync")} + xy(from);
-    arguments << QStringLiteral("mousedown") << QStringLiteral("1") << QStringLiteral("sleep")
-              << QStringLiteral("0.3");
+    arguments << QStringLiteral("mousedown") << QStringLiteral("1") << QStringLiteral("sleep") << QStringLiteral("0.3");
     for (int i = 1; i <= 4; ++i) {
         arguments << QStringLiteral("mousemove") << QStringLiteral("--sync")
                   << xy(i == 4 ? to : from + step * i + QPoint(3, 0));
@@ -369,11 +368,9 @@ void TextBoxX11Test::dragsWithinTheBox_data()
     // "李四" dragged in "张三 李四 王五\r\n赵六".
     QTest::newRow("moved to the end of the line")
         << TextPosition{0, 8} << false << QStringLiteral("张三  王五李四\r\n赵六");
-    QTest::newRow("moved to the next line") << TextPosition{1, 1} << false
-                                            << QStringLiteral("张三  王五\r\n赵李四六");
+    QTest::newRow("moved to the next line") << TextPosition{1, 1} << false << QStringLiteral("张三  王五\r\n赵李四六");
     QTest::newRow("moved to the start") << TextPosition{0, 0} << false << QStringLiteral("李四张三  王五\r\n赵六");
-    QTest::newRow("copied with Ctrl") << TextPosition{1, 2} << true
-                                      << QStringLiteral("张三 李四 王五\r\n赵六李四");
+    QTest::newRow("copied with Ctrl") << TextPosition{1, 2} << true << QStringLiteral("张三 李四 王五\r\n赵六李四");
 }
 
 void TextBoxX11Test::dragsWithinTheBox()
