@@ -56,7 +56,7 @@ void TextLinesLargeEditTest::largeReplacementsMatchAPlainString()
     QFETCH(QString, lineBreak);
     test_support::SplitMix64 random(seed);
     const QString words[] = {QStringLiteral("张三"), QStringLiteral("13800000000"), QString(),
-                             QStringLiteral("🎉"), QString(200, u'长'), QStringLiteral("Li Si")};
+                             QStringLiteral("🎉"),    QString(200, u'长'),           QStringLiteral("Li Si")};
     const auto paste = [&](std::size_t lines) {
         QStringList parts;
         for (std::size_t i = 0; i < lines; ++i)
@@ -73,7 +73,8 @@ void TextLinesLargeEditTest::largeReplacementsMatchAPlainString()
     lines.setText(model);
     for (int step = 0; step < 60; ++step) {
         const qsizetype from = qsizetype(random.Below(std::size_t(model.size()) + 1));
-        const qsizetype span = qsizetype(random.Below(std::size_t(std::min<qsizetype>(model.size() - from, 60000)) + 1));
+        const qsizetype span
+            = qsizetype(random.Below(std::size_t(std::min<qsizetype>(model.size() - from, 60000)) + 1));
         const QString inserted = paste(step % 7 == 0 ? 2 : 1 + random.Below(4000));
 
         const TextPosition after = lines.replace(positionIn(model, from), positionIn(model, from + span), inserted);
