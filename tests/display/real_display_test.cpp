@@ -9,6 +9,8 @@
 #include "forms/message_box.h"
 #include "forms/text/text_box.h"
 #include "tests/support/controls.h"
+#include "tests/support/expected.h"
+#include "tests/support/windows.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/instances.h"
@@ -22,6 +24,8 @@
 #include <QTest>
 #include <QTimer>
 
+using namespace test_support;
+
 namespace {
 
 // A real click at the centre of `widget`, through the X server.
@@ -33,8 +37,6 @@ bool realClick(const QWidget &widget)
                                           QString::number(centre.y()), QStringLiteral("click"), QStringLiteral("1")});
     return status == 0;
 }
-
-using test_support::control;
 
 } // namespace
 
@@ -60,13 +62,12 @@ void RealDisplayTest::initTestCase()
 
 void RealDisplayTest::filterThenDrawWithRealClicks()
 {
-    Form1 &main = instances::Form1();
-    main.Show();
+    Form1 &main = shownMain();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     QCOMPARE(QFontInfo(control<QPushButton>(main, "Command1").font()).family(), QStringLiteral("Noto Serif CJK SC"));
 
     QVERIFY(realClick(control(main, "Command1")));
-    QTRY_COMPARE(main.Label1().Caption(), QStringLiteral("信息：左边98行数据； 右边51行数据；"));
+    QTRY_COMPARE(main.Label1().Caption(), informationLine(98, 51));
     const QStringList candidates = main.Text2().Text().split(QStringLiteral("\r\n"));
 
     QVERIFY(realClick(control(main, "Command2")));
@@ -85,7 +86,7 @@ void RealDisplayTest::filterThenDrawWithRealClicks()
     QVERIFY(!draw.Timer1().isActive());
 
     const QString line = results.List(0);
-    QVERIFY2(line.startsWith(QStringLiteral("1：")), qPrintable(line));
+    QVERIFY2(line.startsWith(resultLine(1, {})), qPrintable(line));
     QVERIFY2(candidates.contains(line.mid(2)), qPrintable(line));
     QCOMPARE(control<QLineEdit>(draw, "Text1").text(), line);
     QVERIFY(m_boxes.calls().empty());

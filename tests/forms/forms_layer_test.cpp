@@ -7,6 +7,7 @@
 #include "forms/random.h"
 #include "forms/runtime_error.h"
 #include "forms/text/text_box.h"
+#include "tests/support/controls.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,6 +19,7 @@
 #include <stdexcept>
 
 using forms::TwipsRect;
+using test_support::flushUnloads;
 
 namespace {
 
@@ -351,7 +353,7 @@ void FormsLayerTest::unloadRunsItsHandlerOnceEvenWhenReentered()
     QVERIFY(!window->isVisible());
     window->Unload();
     QCOMPARE(window->unloads, 1);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    flushUnloads();
     QVERIFY(window.isNull());
 
     // The close box unloads the same way.
@@ -359,7 +361,7 @@ void FormsLayerTest::unloadRunsItsHandlerOnceEvenWhenReentered()
     closed->Show();
     QVERIFY(closed->close());
     QCOMPARE(closed->unloads, 1);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    flushUnloads();
     QVERIFY(closed.isNull());
 }
 

@@ -1,6 +1,5 @@
 #include "forms/check_box.h"
 #include "forms/command_button.h"
-#include "forms/handler.h"
 #include "forms/label.h"
 #include "forms/list_box.h"
 #include "forms/message_box.h"
@@ -9,6 +8,8 @@
 #include "forms/strings.h"
 #include "forms/text/text_box.h"
 #include "tests/support/controls.h"
+#include "tests/support/expected.h"
+#include "tests/support/windows.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/instances.h"
@@ -22,22 +23,14 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <string>
 #include <vector>
+
+using namespace test_support;
 
 namespace {
 
-const QString kAllDrawn = QStringLiteral("已经随机完所有数据");
-const QString kUnknown = QStringLiteral("？？？？？？？");
 // The largest r the program's sequence can yield.
 const double kJustBelowOne = std::nextafter(1.0, 0.0);
-
-bool isAllDrawnNotice(const forms::MessageBoxCall &call)
-{
-    return call == forms::MessageBoxCall{kAllDrawn, forms::MsgBoxStyle::OkOnly, QStringLiteral("提示")};
-}
-
-using test_support::control;
 
 forms::ListBox &list1(const form2 &draw)
 {
@@ -62,50 +55,6 @@ forms::CheckBox &option(const form2 &draw)
 forms::SingleLineTextBox &text1(const form2 &draw)
 {
     return control<forms::SingleLineTextBox>(draw, "Text1");
-}
-
-using test_support::click;
-
-void clickLine(const form2 &draw, int row)
-{
-    forms::ListBox &list = list1(draw);
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(row)).center());
-}
-
-// Through the same boundary as the timer's own slot, so an exception shows
-// up as the Critical box of a runtime error.
-void tick(form2 &draw)
-{
-    forms::RunHandler([&draw] { draw.Timer1_Timer(); });
-}
-
-QStringList lines(const form2 &draw)
-{
-    QStringList result;
-    const forms::ListBox &list = list1(draw);
-    for (int i = 0; i < list.ListCount(); ++i)
-        result << list.List(i);
-    return result;
-}
-
-QStringList toList(const std::vector<std::u16string> &entries)
-{
-    QStringList result;
-    for (const std::u16string &entry : entries)
-        result << forms::ToQString(entry);
-    return result;
-}
-
-// The pool positions still in play.
-QStringList poolInPlay(const form2 &draw)
-{
-    const auto &pool = draw.State().Pool();
-    return toList(std::vector<std::u16string>(pool.begin(), pool.begin() + (draw.State().LastIndex() + 1)));
-}
-
-void flushUnloads()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace
@@ -147,24 +96,20 @@ private:
     // random numbers taken from m_script.
     form2 &openDraw(const QString &candidates)
     {
-        Form1 &main = instances::Form1();
-        main.Show();
+        Form1 &main = shownMain();
         main.Text2().setText(candidates);
-        click(main, "Command2");
-        form2 *const draw = instances::Loadedform2();
+        form2 *const draw = test_support::openDraw(main);
         if (!draw)
             qFatal("the draw command opened nothing");
-        // Running past the script throws, which the handler boundary reports.
-        draw->setRandomSource([this] { return m_script.at(m_drawn++); });
+        m_script.feed(*draw);
         return *draw;
     }
     int notices() const
     {
-        return static_cast<int>(std::count_if(m_boxes.calls().begin(), m_boxes.calls().end(), isAllDrawnNotice));
+        return static_cast<int>(std::count(m_boxes.calls().begin(), m_boxes.calls().end(), kAllDrawnBox));
     }
 
-    std::vector<double> m_script;
-    std::size_t m_drawn = 0;
+    NumberScript m_script;
     std::function<void(const forms::MessageBoxCall &)> m_onShown;
     forms::Interception m_boxes{[this](const forms::MessageBoxCall &call) {
         if (m_onShown)
@@ -175,29 +120,25 @@ private:
 void Form2Test::cleanup()
 {
     m_onShown = nullptr; // it may refer to the finished test's locals
-    instances::Reset();
-    flushUnloads();
+    resetWindows();
     m_script.clear();
-    m_drawn = 0;
     const std::vector<forms::MessageBoxCall> shown = m_boxes.calls();
     m_boxes.clear();
     // The all-drawn notice is the only box the draw window may show; a
     // runtime error would be a Critical box.
     for (const forms::MessageBoxCall &call : shown)
-        QVERIFY2(isAllDrawnNotice(call), qPrintable(QStringLiteral("unexpected box: ") + call.text));
+        QVERIFY2(call == kAllDrawnBox, qPrintable(QStringLiteral("unexpected box: ") + call.text));
 }
 
 void Form2Test::initialStateMatchesDefinition()
 {
-    Form1 &main = instances::Form1();
-    main.Show();
+    Form1 &main = shownMain();
     main.Text2().setText(QStringLiteral("甲\r\n乙"));
 
     form2 &draw = instances::form2(); // loaded, not shown yet
     QCOMPARE(list1(draw).Height(), 3975.0F);
 
-    click(main, "Command2");
-    QCOMPARE(instances::Loadedform2(), &draw);
+    QCOMPARE(test_support::openDraw(main), &draw);
     QVERIFY(draw.isVisible());
     QCOMPARE(list1(draw).Height(), 5280.0F); // the first resize fits it to the client height
 
@@ -253,68 +194,59 @@ void Form2Test::initialStateMatchesDefinition()
     QVERIFY(m_boxes.calls().empty());
 }
 
+// Each row is named after its control.
 void Form2Test::controlGeometry_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QRectF>("twips");
+    QTest::addColumn<Twips>("place");
 
-    QTest::newRow("List1") << QStringLiteral("List1") << QRectF(0, 0, 4575, 5280);
-    QTest::newRow("Command1") << QStringLiteral("Command1") << QRectF(4680, 1200, 2295, 735);
-    QTest::newRow("Command2") << QStringLiteral("Command2") << QRectF(7920, 1200, 2295, 735);
-    QTest::newRow("Command3") << QStringLiteral("Command3") << QRectF(7920, 120, 2295, 615);
-    QTest::newRow("Command4") << QStringLiteral("Command4") << QRectF(4680, 120, 2295, 615);
-    QTest::newRow("Check1") << QStringLiteral("Check1") << QRectF(4800, 840, 1575, 255);
-    QTest::newRow("Text1") << QStringLiteral("Text1") << QRectF(4680, 4200, 5895, 750);
+    QTest::newRow("List1") << Twips{0, 0, 4575, 5280};
+    QTest::newRow("Command1") << Twips{4680, 1200, 2295, 735};
+    QTest::newRow("Command2") << Twips{7920, 1200, 2295, 735};
+    QTest::newRow("Command3") << Twips{7920, 120, 2295, 615};
+    QTest::newRow("Command4") << Twips{4680, 120, 2295, 615};
+    QTest::newRow("Check1") << Twips{4800, 840, 1575, 255};
+    QTest::newRow("Text1") << Twips{4680, 4200, 5895, 750};
 }
 
 void Form2Test::controlGeometry()
 {
-    QFETCH(QString, name);
-    QFETCH(QRectF, twips);
+    QFETCH(Twips, place);
+    const char *const name = QTest::currentDataTag();
 
     const form2 &draw = openDraw(QStringLiteral("甲"));
-    auto *const widget = draw.findChild<QWidget *>(name);
-    QVERIFY(widget);
-    const auto *const extent = dynamic_cast<const forms::Extent *>(widget);
-    QVERIFY(extent);
-    QCOMPARE(extent->Left(), float(twips.left()));
-    QCOMPARE(extent->Top(), float(twips.top()));
-    QCOMPARE(extent->Width(), float(twips.width()));
-    QCOMPARE(extent->Height(), float(twips.height()));
+    QCOMPARE(twips(draw, name), place);
     // Every value is a whole number of pixels at 15 twips each.
-    QCOMPARE(widget->geometry(),
-             QRect(int(twips.left() / 15), int(twips.top() / 15), int(twips.width() / 15), int(twips.height() / 15)));
+    QCOMPARE(control(draw, name).geometry(),
+             QRect(int(place.left / 15), int(place.top / 15), int(place.width / 15), int(place.height / 15)));
 }
 
+// Each row is named after its control.
 void Form2Test::fonts_data()
 {
-    QTest::addColumn<QString>("name");
     QTest::addColumn<qreal>("points");
     QTest::addColumn<bool>("bold");
 
-    QTest::newRow("List1") << QStringLiteral("List1") << 21.75 << false;
-    QTest::newRow("Command1") << QStringLiteral("Command1") << 15.75 << false;
-    QTest::newRow("Command2") << QStringLiteral("Command2") << 15.75 << false;
-    QTest::newRow("Command3") << QStringLiteral("Command3") << 15.75 << false;
-    QTest::newRow("Command4") << QStringLiteral("Command4") << 15.75 << false;
-    QTest::newRow("Label1") << QStringLiteral("Label1") << qreal(42) << true;
-    QTest::newRow("Text1") << QStringLiteral("Text1") << qreal(42) << true;
+    QTest::newRow("List1") << 21.75 << false;
+    QTest::newRow("Command1") << 15.75 << false;
+    QTest::newRow("Command2") << 15.75 << false;
+    QTest::newRow("Command3") << 15.75 << false;
+    QTest::newRow("Command4") << 15.75 << false;
+    QTest::newRow("Label1") << qreal(42) << true;
+    QTest::newRow("Text1") << qreal(42) << true;
 }
 
 void Form2Test::fonts()
 {
-    QFETCH(QString, name);
     QFETCH(qreal, points);
     QFETCH(bool, bold);
 
     const form2 &draw = openDraw(QStringLiteral("甲"));
-    const auto *const widget = draw.findChild<QWidget *>(name);
-    QVERIFY(widget);
-    QCOMPARE(widget->font().family(), QStringLiteral("宋体"));
-    QCOMPARE(widget->font().pointSizeF(), points);
-    QCOMPARE(widget->font().weight(), bold ? QFont::Bold : QFont::Normal);
+    const QFont font = control(draw, QTest::currentDataTag()).font();
+    QCOMPARE(font.family(), QStringLiteral("宋体"));
+    QCOMPARE(font.pointSizeF(), points);
+    QCOMPARE(font.weight(), bold ? QFont::Bold : QFont::Normal);
     // Debian has no 宋体: the Simplified Chinese Song face stands in.
-    const QFontInfo resolved(widget->font());
+    const QFontInfo resolved(font);
     QCOMPARE(resolved.family(), QStringLiteral("Noto Serif CJK SC"));
     QCOMPARE(resolved.bold(), bold);
 }
@@ -393,7 +325,7 @@ void Form2Test::stopsCommitTheDisplayedCandidate()
 {
     form2 &draw = openDraw(QStringLiteral("甲\r\n乙\r\n丙"));
     QVERIFY(QTest::qWaitForWindowActive(&draw));
-    m_script = {0.0, kJustBelowOne, 0.5, kJustBelowOne, 0.0};
+    m_script.numbers = {0.0, kJustBelowOne, 0.5, kJustBelowOne, 0.0};
 
     struct Round
     {
@@ -411,8 +343,8 @@ void Form2Test::stopsCommitTheDisplayedCandidate()
         list1(draw).setFocus();
 
         click(draw, "Command2");
-        expected << QString::number(expected.size() + 1) + QChar(0xFF1A) + round.shown;
-        QCOMPARE(lines(draw), expected);
+        expected << resultLine(expected.size() + 1, round.shown);
+        QCOMPARE(resultLines(draw), expected);
         QCOMPARE(list1(draw).ListIndex(), int(expected.size()) - 1);
         QCOMPARE(text1(draw).Text(), expected.last());
         QCOMPARE(display(draw).Caption(), round.shown);
@@ -422,31 +354,31 @@ void Form2Test::stopsCommitTheDisplayedCandidate()
         QVERIFY(!draw.Timer1().isActive());
     }
     QCOMPARE(poolInPlay(draw), (QStringList{"甲", "乙", "丙"}));
-    QCOMPARE(m_drawn, m_script.size());
+    QCOMPARE(m_script.taken, m_script.numbers.size());
     QVERIFY(m_boxes.calls().empty());
 }
 
 void Form2Test::clickingAnEarlierLineShowsIt()
 {
     form2 &draw = openDraw(QStringLiteral("甲\r\n乙\r\n丙"));
-    m_script = {0.0, 0.5, kJustBelowOne};
-    for (std::size_t i = 0; i < m_script.size(); ++i) {
+    m_script.numbers = {0.0, 0.5, kJustBelowOne};
+    for (std::size_t i = 0; i < m_script.numbers.size(); ++i) {
         click(draw, "Command1");
         tick(draw);
         click(draw, "Command2");
     }
-    QCOMPARE(lines(draw), (QStringList{"1：甲", "2：乙", "3：丙"}));
+    QCOMPARE(resultLines(draw), (QStringList{"1：甲", "2：乙", "3：丙"}));
 
-    clickLine(draw, 0);
+    clickLine(list1(draw), 0);
     QCOMPARE(list1(draw).ListIndex(), 0);
     QCOMPARE(text1(draw).Text(), QStringLiteral("1：甲"));
-    clickLine(draw, 1);
+    clickLine(list1(draw), 1);
     QCOMPARE(text1(draw).Text(), QStringLiteral("2：乙"));
     // A click on the line already selected shows it again over an edit.
     text1(draw).setText(QStringLiteral("edited"));
-    clickLine(draw, 1);
+    clickLine(list1(draw), 1);
     QCOMPARE(text1(draw).Text(), QStringLiteral("2：乙"));
-    QCOMPARE(lines(draw).size(), 3);
+    QCOMPARE(resultLines(draw).size(), 3);
 }
 
 void Form2Test::backAndCloseUnloadAndReopenFresh_data()
@@ -466,12 +398,12 @@ void Form2Test::backAndCloseUnloadAndReopenFresh()
     QFETCH(bool, whileRolling);
 
     form2 &draw = openDraw(QStringLiteral("甲\r\n乙"));
-    m_script = {0.0, 0.0};
+    m_script.numbers = {0.0, 0.0};
     click(draw, "Check1");
     click(draw, "Command1");
     tick(draw);
     click(draw, "Command2");
-    QCOMPARE(lines(draw), QStringList{"1：甲"});
+    QCOMPARE(resultLines(draw), QStringList{"1：甲"});
     if (whileRolling) {
         click(draw, "Command1");
         tick(draw);
@@ -491,8 +423,7 @@ void Form2Test::backAndCloseUnloadAndReopenFresh()
     QVERIFY(old.isNull());
 
     main.Text2().setText(QStringLiteral("丙\r\n丁\r\n戊"));
-    click(main, "Command2");
-    form2 *const fresh = instances::Loadedform2();
+    form2 *const fresh = test_support::openDraw(main);
     QVERIFY(fresh);
     QVERIFY(fresh->isVisible());
     QCOMPARE(fresh->parentWidget(), &main);
@@ -511,14 +442,14 @@ void Form2Test::backAndCloseUnloadAndReopenFresh()
     click(*fresh, "Command1");
     tick(*fresh);
     click(*fresh, "Command2");
-    QCOMPARE(lines(*fresh), QStringList{"1：丙"});
+    QCOMPARE(resultLines(*fresh), QStringList{"1：丙"});
     QVERIFY(m_boxes.calls().empty());
 }
 
 void Form2Test::allDrawnOnTickAndAgainOnStop()
 {
     form2 &draw = openDraw(QStringLiteral("甲"));
-    m_script = {0.3};
+    m_script.numbers = {0.3};
     std::vector<bool> timerWhileShown;
     m_onShown = [&](const forms::MessageBoxCall &) { timerWhileShown.push_back(draw.Timer1().isActive()); };
 
@@ -526,7 +457,7 @@ void Form2Test::allDrawnOnTickAndAgainOnStop()
     click(draw, "Command1");
     tick(draw);
     click(draw, "Command2");
-    QCOMPARE(lines(draw), QStringList{"1：甲"});
+    QCOMPARE(resultLines(draw), QStringList{"1：甲"});
     QCOMPARE(draw.State().LastIndex(), -1);
 
     click(draw, "Command1");
@@ -543,10 +474,10 @@ void Form2Test::allDrawnOnTickAndAgainOnStop()
     QVERIFY(start(draw).isEnabled());
     QVERIFY(!stop(draw).isEnabled());
     // Nothing committed, nothing lost.
-    QCOMPARE(lines(draw), QStringList{"1：甲"});
+    QCOMPARE(resultLines(draw), QStringList{"1：甲"});
     QCOMPARE(display(draw).Caption(), QStringLiteral("甲"));
     QCOMPARE(draw.State().ResultNo(), 2);
-    QCOMPARE(m_drawn, m_script.size());
+    QCOMPARE(m_script.taken, m_script.numbers.size());
 }
 
 void Form2Test::noRepetitionDrawsEachCandidateOnce_data()
@@ -572,7 +503,7 @@ void Form2Test::noRepetitionDrawsEachCandidateOnce()
     const QStringList candidates{"甲", "乙", "甲", "丁"};
     form2 &draw = openDraw(candidates.join(QStringLiteral("\r\n")));
     for (const double r : picks)
-        m_script.insert(m_script.end(), {0.25, r});
+        m_script.numbers.insert(m_script.numbers.end(), {0.25, r});
     click(draw, "Check1");
     QCOMPARE(option(draw).Value(), 1);
 
@@ -586,7 +517,7 @@ void Form2Test::noRepetitionDrawsEachCandidateOnce()
         QCOMPARE(forms::ToQString(draw.State().Pool().at(std::size_t(draw.State().PickIndex()))), candidate);
 
         click(draw, "Command2");
-        QCOMPARE(lines(draw), expected.first(round + 1));
+        QCOMPARE(resultLines(draw), expected.first(round + 1));
         QCOMPARE(text1(draw).Text(), expected[round]);
         QCOMPARE(list1(draw).ListIndex(), int(round));
         QCOMPARE(draw.State().LastIndex(), int(candidates.size() - round) - 2);
@@ -598,26 +529,26 @@ void Form2Test::noRepetitionDrawsEachCandidateOnce()
         all.sort();
         QCOMPARE(left, all);
     }
-    QCOMPARE(m_drawn, m_script.size());
+    QCOMPARE(m_script.taken, m_script.numbers.size());
     QVERIFY(m_boxes.calls().empty());
 
     click(draw, "Command1");
     tick(draw);
     QVERIFY(!draw.Timer1().isActive());
     QCOMPARE(notices(), 1);
-    QCOMPARE(m_drawn, m_script.size()); // no number taken once drawn out
-    QCOMPARE(lines(draw), expected);
+    QCOMPARE(m_script.taken, m_script.numbers.size()); // no number taken once drawn out
+    QCOMPARE(resultLines(draw), expected);
 }
 
 void Form2Test::optionChangeWhileRollingSwitchesMode()
 {
     form2 &draw = openDraw(QStringLiteral("甲\r\n乙\r\n丙"));
-    m_script = {0.0, 0.5, 0.0, 0.0, kJustBelowOne};
+    m_script.numbers = {0.0, 0.5, 0.0, 0.0, kJustBelowOne};
 
     click(draw, "Command1");
     tick(draw);
     click(draw, "Command2");
-    QCOMPARE(lines(draw), QStringList{"1：甲"});
+    QCOMPARE(resultLines(draw), QStringList{"1：甲"});
     click(draw, "Command1");
     tick(draw);
     QCOMPARE(display(draw).Caption(), QStringLiteral("乙"));
@@ -634,7 +565,7 @@ void Form2Test::optionChangeWhileRollingSwitchesMode()
     tick(draw);
     QVERIFY(stop(draw).isEnabled());
     click(draw, "Command2");
-    QCOMPARE(lines(draw), QStringList{"1：甲"});
+    QCOMPARE(resultLines(draw), QStringList{"1：甲"});
     QCOMPARE(poolInPlay(draw), (QStringList{"丙", "乙"})); // taken out: now without repetition
 
     // And back, still rolling: the pool is whole again.
@@ -647,20 +578,20 @@ void Form2Test::optionChangeWhileRollingSwitchesMode()
     QCOMPARE(poolInPlay(draw), (QStringList{"甲", "乙", "丙"}));
     tick(draw);
     click(draw, "Command2");
-    QCOMPARE(lines(draw), QStringList{"1：丙"});
+    QCOMPARE(resultLines(draw), QStringList{"1：丙"});
     QCOMPARE(poolInPlay(draw), (QStringList{"甲", "乙", "丙"}));
-    QCOMPARE(m_drawn, m_script.size());
+    QCOMPARE(m_script.taken, m_script.numbers.size());
     QVERIFY(m_boxes.calls().empty());
 }
 
 void Form2Test::clearReloadsTheEditedMainList()
 {
     form2 &draw = openDraw(QStringLiteral("甲\r\n乙"));
-    m_script = {kJustBelowOne, 0.0};
+    m_script.numbers = {kJustBelowOne, 0.0};
     click(draw, "Command1");
     tick(draw);
     click(draw, "Command2");
-    QCOMPARE(lines(draw), QStringList{"1：乙"});
+    QCOMPARE(resultLines(draw), QStringList{"1：乙"});
 
     // The open window keeps its candidates until it reloads.
     instances::Form1().Text2().setText(QStringLiteral("丙\r\n丁\r\n戊"));
@@ -678,9 +609,9 @@ void Form2Test::clearReloadsTheEditedMainList()
     click(draw, "Command1");
     tick(draw);
     click(draw, "Command2");
-    QCOMPARE(lines(draw), QStringList{"1：丙"});
+    QCOMPARE(resultLines(draw), QStringList{"1：丙"});
     QCOMPARE(text1(draw).Text(), QStringLiteral("1：丙"));
-    QCOMPARE(m_drawn, m_script.size());
+    QCOMPARE(m_script.taken, m_script.numbers.size());
     QVERIFY(m_boxes.calls().empty());
 }
 
@@ -701,7 +632,7 @@ void Form2Test::emptyCandidateList()
     QFETCH(bool, whileRolling);
 
     form2 &draw = openDraw(QStringLiteral("甲\r\n乙"));
-    m_script = {kJustBelowOne};
+    m_script.numbers = {kJustBelowOne};
     std::vector<bool> timerWhileShown;
     m_onShown = [&](const forms::MessageBoxCall &) { timerWhileShown.push_back(draw.Timer1().isActive()); };
 
@@ -735,7 +666,7 @@ void Form2Test::emptyCandidateList()
     QCOMPARE(display(draw).Caption(), QStringLiteral("乙"));
     QVERIFY(start(draw).isEnabled());
     QVERIFY(!stop(draw).isEnabled());
-    QCOMPARE(m_drawn, m_script.size());
+    QCOMPARE(m_script.taken, m_script.numbers.size());
 }
 
 void Form2Test::emptyCandidateIsCommitted_data()
@@ -759,7 +690,7 @@ void Form2Test::emptyCandidateIsCommitted()
     QFETCH(QStringList, leftInPlay);
 
     form2 &draw = openDraw(candidates);
-    m_script = {r};
+    m_script.numbers = {r};
     if (noRepetition)
         click(draw, "Check1");
     QCOMPARE(draw.State().LastIndex(), 1);
@@ -767,7 +698,7 @@ void Form2Test::emptyCandidateIsCommitted()
     tick(draw);
     QCOMPARE(display(draw).Caption(), QString());
     click(draw, "Command2");
-    QCOMPARE(lines(draw), QStringList{"1："});
+    QCOMPARE(resultLines(draw), QStringList{"1："});
     QCOMPARE(text1(draw).Text(), QStringLiteral("1："));
     QCOMPARE(draw.State().ResultNo(), 2);
     QCOMPARE(poolInPlay(draw), leftInPlay);
@@ -778,7 +709,7 @@ void Form2Test::longCandidateGrowsDisplayAndShrinksBack()
 {
     const QString longName(30, QChar(u'长'));
     form2 &draw = openDraw(QStringLiteral("乙\r\n") + longName);
-    m_script = {kJustBelowOne, 0.0};
+    m_script.numbers = {kJustBelowOne, 0.0};
     const forms::Label &label = display(draw);
 
     click(draw, "Command1");
@@ -817,7 +748,7 @@ void Form2Test::realTimerTicks()
     // Ticks may have gone on until the stop: what is committed is what is on display.
     const QString committed = display(draw).Caption();
     QVERIFY2(QStringList({"甲", "乙", "丙"}).contains(committed), qPrintable(committed));
-    QCOMPARE(lines(draw), QStringList{QStringLiteral("1：") + committed});
+    QCOMPARE(resultLines(draw), QStringList{resultLine(1, committed)});
     QVERIFY(m_boxes.calls().empty());
 }
 

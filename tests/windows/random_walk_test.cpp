@@ -17,7 +17,9 @@
 #include "forms/text/text_box.h"
 #include "forms/url_opener.h"
 #include "tests/support/controls.h"
+#include "tests/support/expected.h"
 #include "tests/support/reference_rules.h"
+#include "tests/support/windows.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/form3.h"
@@ -37,18 +39,12 @@
 #include <random>
 #include <vector>
 
+using namespace test_support;
+
 namespace {
 
-const QString kNoContent = QStringLiteral("没内容");
-const QString kAllDrawn = QStringLiteral("已经随机完所有数据");
-const QString kNotice = QStringLiteral("提示");
-const QString kUnknown = QStringLiteral("？？？？？？？");
-const QString kFirstInformation = QStringLiteral("信息：");
 const QUrl kAuthorSite{QStringLiteral("https://velmora.example/")};
 const QUrl kCommunitySite{QStringLiteral("https://zevrin.example/")};
-
-const forms::MessageBoxCall kNoContentBox{kNoContent, forms::MsgBoxStyle::Exclamation, kNotice};
-const forms::MessageBoxCall kAllDrawnBox{kAllDrawn, forms::MsgBoxStyle::OkOnly, kNotice};
 
 constexpr std::uint64_t kSeeds[] = {1, 0x5eed2026, 977};
 constexpr int kDefaultActions = 15000;
@@ -83,14 +79,6 @@ bool isEmptyBox(const QStringList &lines)
     return lines.size() == 1 && lines.first().isEmpty();
 }
 
-QStringList entriesOf(const QString &text)
-{
-    QStringList list;
-    for (const std::u16string_view entry : reference::Split(forms::View(text)))
-        list << forms::ToQString(entry);
-    return list;
-}
-
 QString printable(const QString &text)
 {
     QString out;
@@ -105,20 +93,6 @@ QString printable(const QString &text)
             out += c;
     }
     return out;
-}
-
-QString informationLine(qsizetype left, qsizetype right)
-{
-    return QStringLiteral("信息：左边%1行数据； 右边%2行数据；").arg(left).arg(right);
-}
-
-using test_support::control;
-
-using test_support::click;
-
-void clickCorner(const QWidget &window, const char *name)
-{
-    QTest::mouseClick(&control<QWidget>(window, name), Qt::LeftButton, {}, QPoint(2, 2));
 }
 
 quint64 envNumber(const char *name, quint64 fallback)
@@ -321,8 +295,7 @@ void Walk::failed()
 Form1 &Walk::main()
 {
     if (!m_mainOpen) {
-        Form1 &window = instances::Form1();
-        window.Show();
+        shownMain();
         mainOpened();
     }
     return instances::Form1();
@@ -584,7 +557,7 @@ void Walk::aboutLabel()
 {
     Form1 &window = main();
     log(QStringLiteral("main: About label"));
-    clickCorner(window, "Label2");
+    click(window, "Label2");
     m_aboutOpen = true;
 }
 
@@ -639,7 +612,7 @@ void Walk::tickOnce(form2 &window)
 {
     // Through the timer's own connection, as a real tick arrives.
     const int taken = m_numbersTaken;
-    QVERIFY(QMetaObject::invokeMethod(&window.Timer1(), "timeout", Qt::DirectConnection));
+    tick(window);
     m_draw.stopEnabled = true;
     const bool exhausted = m_draw.noRepetition ? m_draw.notDrawn.isEmpty() : m_draw.candidates.isEmpty();
     if (exhausted) {
@@ -689,7 +662,7 @@ void Walk::stop()
         expectBox(kAllDrawnBox);
         return;
     }
-    const QString line = QString::number(m_draw.results.size() + 1) + QChar(0xFF1A) + m_draw.display;
+    const QString line = resultLine(m_draw.results.size() + 1, m_draw.display);
     m_draw.results << line;
     m_draw.selectedLine = line;
     ++m_commits;
@@ -738,8 +711,7 @@ void Walk::clickResultLine()
         return;
     const int row = int(below(std::uint64_t(list.ListCount())));
     log(QStringLiteral("draw: line %1").arg(row));
-    list.scrollToItem(list.item(row));
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(row)).center());
+    clickLine(list, row);
     if (row < m_draw.results.size())
         m_draw.selectedLine = m_draw.results[row];
 }
@@ -781,7 +753,7 @@ void Walk::aboutLink()
         return aboutLabel();
     const bool author = chance(50);
     log(QStringLiteral("About: %1 link").arg(author ? QStringLiteral("author") : QStringLiteral("community")));
-    clickCorner(*about, author ? "Label1" : "Label2");
+    click(*about, author ? "Label1" : "Label2");
     m_expectedUrls.push_back(author ? kAuthorSite : kCommunitySite);
 }
 
@@ -791,7 +763,7 @@ void Walk::aboutPicture()
     if (!about)
         return aboutLabel();
     log(QStringLiteral("About: picture"));
-    QTest::mouseClick(&control<QWidget>(*about, "Image1"), Qt::LeftButton, {}, QPoint(5, 5));
+    click(*about, "Image1");
     m_aboutOpen = false;
 }
 
@@ -846,24 +818,17 @@ void Walk::checkDraw()
     QCOMPARE(control<forms::CheckBox>(*window, "Check1").Value(), m_draw.noRepetition ? 1 : 0);
     QCOMPARE(window->isMinimized(), m_draw.minimized);
 
-    const auto &list = control<forms::ListBox>(*window, "List1");
-    QCOMPARE(window->State().ResultNo(), list.ListCount() + 1);
-    QCOMPARE(list.ListCount(), int(m_draw.results.size()));
-    for (int i = 0; i < list.ListCount(); ++i)
-        QCOMPARE(list.List(i), m_draw.results[i]);
+    const QStringList results = resultLines(*window);
+    QCOMPARE(window->State().ResultNo(), results.size() + 1);
+    QCOMPARE(results, m_draw.results);
     QCOMPARE(control<forms::Label>(*window, "Label1").Caption(), m_draw.display);
     QCOMPARE(control<forms::SingleLineTextBox>(*window, "Text1").Text(), m_draw.selectedLine);
 
     const draw::DrawState &state = window->State();
-    QStringList all;
-    for (const std::u16string &entry : state.AllEntries())
-        all << forms::ToQString(entry);
-    QCOMPARE(all, m_draw.candidates);
+    QCOMPARE(toList(state.AllEntries()), m_draw.candidates);
     // The pool in play is exactly the multiset of candidates not yet drawn.
     QVERIFY(state.LastIndex() >= -1 && std::size_t(state.LastIndex() + 1) <= state.Pool().size());
-    QStringList inPlay;
-    for (std::int32_t i = 0; i <= state.LastIndex(); ++i)
-        inPlay << forms::ToQString(state.Pool()[std::size_t(i)]);
+    QStringList inPlay = poolInPlay(*window);
     QStringList expected = m_draw.noRepetition ? m_draw.notDrawn : m_draw.candidates;
     inPlay.sort();
     expected.sort();
@@ -944,7 +909,7 @@ void Walk::run(int actions)
         // What the event loop would do next, short of timers: posted events,
         // then deleting unloaded windows.
         QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        flushUnloads();
         // Offscreen windows are never exposed: paint them now and then, so
         // that drawing every state is part of the walk.
         if (m_step % kPaintEvery == 0)
@@ -1013,8 +978,7 @@ void RandomWalkTest::cleanupTestCase()
 
 void RandomWalkTest::cleanup()
 {
-    instances::Reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    resetWindows();
     m_urls.clear();
     m_outerBoxes.clear();
 }
