@@ -254,7 +254,7 @@ void Form2Test::fonts()
 void Form2Test::stateTable_data()
 {
     QTest::addColumn<QString>("candidates");
-    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QString>("actions");
     QTest::addColumn<bool>("rolling");
     QTest::addColumn<bool>("startEnabled");
     QTest::addColumn<bool>("stopEnabled");
@@ -262,36 +262,35 @@ void Form2Test::stateTable_data()
 
     const QString two = QStringLiteral("甲\r\n乙");
     const QString one = QStringLiteral("甲");
-    const QStringList drawnOut{"option", "start", "tick", "stop", "start", "tick"};
+    const QString drawnOut = QStringLiteral("option start tick stop start tick");
 
-    QTest::newRow("loaded") << two << QStringList{} << false << true << false << 0;
-    QTest::newRow("started") << two << QStringList{"start"} << true << false << false << 0;
-    QTest::newRow("first tick") << two << QStringList{"start", "tick"} << true << false << true << 0;
-    QTest::newRow("stopped") << two << QStringList{"start", "tick", "stop"} << false << true << false << 0;
-    QTest::newRow("restarted") << two << QStringList{"start", "tick", "stop", "start"} << true << false << false << 0;
-    QTest::newRow("clear when idle") << two << QStringList{"clear"} << false << true << false << 0;
-    QTest::newRow("clear when stopped") << two << QStringList{"start", "tick", "stop", "clear"} << false << true
-                                        << false << 0;
+    QTest::newRow("loaded") << two << QString() << false << true << false << 0;
+    QTest::newRow("started") << two << QStringLiteral("start") << true << false << false << 0;
+    QTest::newRow("first tick") << two << QStringLiteral("start tick") << true << false << true << 0;
+    QTest::newRow("stopped") << two << QStringLiteral("start tick stop") << false << true << false << 0;
+    QTest::newRow("restarted") << two << QStringLiteral("start tick stop start") << true << false << false << 0;
+    QTest::newRow("clear when idle") << two << QStringLiteral("clear") << false << true << false << 0;
+    QTest::newRow("clear when stopped") << two << QStringLiteral("start tick stop clear") << false << true << false
+                                        << 0;
     // The timer keeps rolling; the stop command waits for the next tick.
-    QTest::newRow("clear while rolling") << two << QStringList{"start", "tick", "clear"} << true << true << false << 0;
+    QTest::newRow("clear while rolling") << two << QStringLiteral("start tick clear") << true << true << false << 0;
     QTest::newRow("tick after clear while rolling")
-        << two << QStringList{"start", "tick", "clear", "tick"} << true << true << true << 0;
-    QTest::newRow("option when idle") << two << QStringList{"option"} << false << true << false << 0;
-    QTest::newRow("option while rolling")
-        << two << QStringList{"start", "tick", "option"} << true << true << false << 0;
+        << two << QStringLiteral("start tick clear tick") << true << true << true << 0;
+    QTest::newRow("option when idle") << two << QStringLiteral("option") << false << true << false << 0;
+    QTest::newRow("option while rolling") << two << QStringLiteral("start tick option") << true << true << false << 0;
     QTest::newRow("option back while rolling")
-        << two << QStringList{"option", "start", "tick", "option", "tick"} << true << true << true << 0;
+        << two << QStringLiteral("option start tick option tick") << true << true << true << 0;
     QTest::newRow("drawn out") << one << drawnOut << false << false << true << 1;
-    QTest::newRow("stop when drawn out") << one << drawnOut + QStringList{"stop"} << false << true << false << 2;
-    QTest::newRow("clear when drawn out") << one << drawnOut + QStringList{"clear"} << false << true << false << 1;
+    QTest::newRow("stop when drawn out") << one << drawnOut + QStringLiteral(" stop") << false << true << false << 2;
+    QTest::newRow("clear when drawn out") << one << drawnOut + QStringLiteral(" clear") << false << true << false << 1;
     QTest::newRow("option when drawn out, then start")
-        << one << drawnOut + QStringList{"option", "start", "tick"} << true << false << true << 1;
+        << one << drawnOut + QStringLiteral(" option start tick") << true << false << true << 1;
 }
 
 void Form2Test::stateTable()
 {
     QFETCH(QString, candidates);
-    QFETCH(QStringList, actions);
+    QFETCH(QString, actions);
     QFETCH(bool, rolling);
     QFETCH(bool, startEnabled);
     QFETCH(bool, stopEnabled);
@@ -299,21 +298,7 @@ void Form2Test::stateTable()
 
     form2 &draw = openDraw(candidates);
     draw.setRandomSource([] { return 0.0; });
-    // Ticks are driven by hand; no event loop runs, so the real timer never fires.
-    for (const QString &action : actions) {
-        if (action == u"tick")
-            tick(draw);
-        else if (action == u"start")
-            click(draw, "Command1");
-        else if (action == u"stop")
-            click(draw, "Command2");
-        else if (action == u"clear")
-            click(draw, "Command4");
-        else if (action == u"option")
-            click(draw, "Check1");
-        else
-            QFAIL(qPrintable(action));
-    }
+    play(draw, actions);
     QCOMPARE(draw.Timer1().isActive(), rolling);
     QCOMPARE(start(draw).isEnabled(), startEnabled);
     QCOMPARE(stop(draw).isEnabled(), stopEnabled);
@@ -329,20 +314,23 @@ void Form2Test::stopsCommitTheDisplayedCandidate()
 
     struct Round
     {
-        int ticks;
+        const char16_t *actions;
         QString shown;
     };
     // Repetition allowed: 甲 comes again in the last round.
-    const Round rounds[] = {{1, "甲"}, {2, "乙"}, {1, "丙"}, {1, "甲"}};
+    const Round rounds[] = {
+        {u"start tick", "甲"},
+        {u"start tick tick", "乙"},
+        {u"start tick", "丙"},
+        {u"start tick", "甲"},
+    };
     QStringList expected;
     for (const Round &round : rounds) {
-        click(draw, "Command1");
-        for (int i = 0; i < round.ticks; ++i)
-            tick(draw);
+        play(draw, round.actions);
         QCOMPARE(display(draw).Caption(), round.shown);
         list1(draw).setFocus();
 
-        click(draw, "Command2");
+        play(draw, u"stop");
         expected << resultLine(expected.size() + 1, round.shown);
         QCOMPARE(resultLines(draw), expected);
         QCOMPARE(list1(draw).ListIndex(), int(expected.size()) - 1);
@@ -362,11 +350,7 @@ void Form2Test::clickingAnEarlierLineShowsIt()
 {
     form2 &draw = openDraw(QStringLiteral("甲\r\n乙\r\n丙"));
     m_script.numbers = {0.0, 0.5, kJustBelowOne};
-    for (std::size_t i = 0; i < m_script.numbers.size(); ++i) {
-        click(draw, "Command1");
-        tick(draw);
-        click(draw, "Command2");
-    }
+    play(draw, u"start tick stop start tick stop start tick stop");
     QCOMPARE(resultLines(draw), (QStringList{"1：甲", "2：乙", "3：丙"}));
 
     clickLine(list1(draw), 0);
@@ -399,15 +383,10 @@ void Form2Test::backAndCloseUnloadAndReopenFresh()
 
     form2 &draw = openDraw(QStringLiteral("甲\r\n乙"));
     m_script.numbers = {0.0, 0.0};
-    click(draw, "Check1");
-    click(draw, "Command1");
-    tick(draw);
-    click(draw, "Command2");
+    play(draw, u"option start tick stop");
     QCOMPARE(resultLines(draw), QStringList{"1：甲"});
-    if (whileRolling) {
-        click(draw, "Command1");
-        tick(draw);
-    }
+    if (whileRolling)
+        play(draw, u"start tick");
 
     Form1 &main = instances::Form1();
     main.hide(); // so that showing it again is seen
@@ -415,7 +394,7 @@ void Form2Test::backAndCloseUnloadAndReopenFresh()
     if (byCloseBox)
         QVERIFY(draw.close());
     else
-        click(draw, "Command3");
+        play(draw, u"back");
     QVERIFY(main.isVisible());
     QVERIFY(!instances::Loadedform2());
     QVERIFY(!old->isVisible());
@@ -439,9 +418,7 @@ void Form2Test::backAndCloseUnloadAndReopenFresh()
     QVERIFY(!stop(*fresh).isEnabled());
 
     fresh->setRandomSource([] { return 0.0; });
-    click(*fresh, "Command1");
-    tick(*fresh);
-    click(*fresh, "Command2");
+    play(*fresh, u"start tick stop");
     QCOMPARE(resultLines(*fresh), QStringList{"1：丙"});
     QVERIFY(m_boxes.calls().empty());
 }
@@ -453,21 +430,17 @@ void Form2Test::allDrawnOnTickAndAgainOnStop()
     std::vector<bool> timerWhileShown;
     m_onShown = [&](const forms::MessageBoxCall &) { timerWhileShown.push_back(draw.Timer1().isActive()); };
 
-    click(draw, "Check1");
-    click(draw, "Command1");
-    tick(draw);
-    click(draw, "Command2");
+    play(draw, u"option start tick stop");
     QCOMPARE(resultLines(draw), QStringList{"1：甲"});
     QCOMPARE(draw.State().LastIndex(), -1);
 
-    click(draw, "Command1");
-    tick(draw);
+    play(draw, u"start tick");
     QCOMPARE(notices(), 1);
     QCOMPARE(timerWhileShown, std::vector<bool>{false}); // stopped before the box appears
     QVERIFY(!start(draw).isEnabled());
     QVERIFY(stop(draw).isEnabled());
 
-    click(draw, "Command2");
+    play(draw, u"stop");
     QCOMPARE(notices(), 2);
     QCOMPARE(int(m_boxes.calls().size()), 2);
     QCOMPARE(timerWhileShown, (std::vector<bool>{false, false}));
@@ -504,19 +477,17 @@ void Form2Test::noRepetitionDrawsEachCandidateOnce()
     form2 &draw = openDraw(candidates.join(QStringLiteral("\r\n")));
     for (const double r : picks)
         m_script.numbers.insert(m_script.numbers.end(), {0.25, r});
-    click(draw, "Check1");
+    play(draw, u"option");
     QCOMPARE(option(draw).Value(), 1);
 
     QStringList drawn;
     for (qsizetype round = 0; round < picks.size(); ++round) {
-        click(draw, "Command1");
-        tick(draw);
-        tick(draw);
+        play(draw, u"start tick tick");
         const QString candidate = expected[round].mid(2);
         QCOMPARE(display(draw).Caption(), candidate);
         QCOMPARE(forms::ToQString(draw.State().Pool().at(std::size_t(draw.State().PickIndex()))), candidate);
 
-        click(draw, "Command2");
+        play(draw, u"stop");
         QCOMPARE(resultLines(draw), expected.first(round + 1));
         QCOMPARE(text1(draw).Text(), expected[round]);
         QCOMPARE(list1(draw).ListIndex(), int(round));
@@ -532,8 +503,7 @@ void Form2Test::noRepetitionDrawsEachCandidateOnce()
     QCOMPARE(m_script.taken, m_script.numbers.size());
     QVERIFY(m_boxes.calls().empty());
 
-    click(draw, "Command1");
-    tick(draw);
+    play(draw, u"start tick");
     QVERIFY(!draw.Timer1().isActive());
     QCOMPARE(notices(), 1);
     QCOMPARE(m_script.taken, m_script.numbers.size()); // no number taken once drawn out
@@ -545,15 +515,12 @@ void Form2Test::optionChangeWhileRollingSwitchesMode()
     form2 &draw = openDraw(QStringLiteral("甲\r\n乙\r\n丙"));
     m_script.numbers = {0.0, 0.5, 0.0, 0.0, kJustBelowOne};
 
-    click(draw, "Command1");
-    tick(draw);
-    click(draw, "Command2");
+    play(draw, u"start tick stop");
     QCOMPARE(resultLines(draw), QStringList{"1：甲"});
-    click(draw, "Command1");
-    tick(draw);
+    play(draw, u"start tick");
     QCOMPARE(display(draw).Caption(), QStringLiteral("乙"));
 
-    click(draw, "Check1");
+    play(draw, u"option");
     QCOMPARE(option(draw).Value(), 1);
     QCOMPARE(list1(draw).ListCount(), 0);
     QCOMPARE(draw.State().ResultNo(), 1);
@@ -564,20 +531,17 @@ void Form2Test::optionChangeWhileRollingSwitchesMode()
 
     tick(draw);
     QVERIFY(stop(draw).isEnabled());
-    click(draw, "Command2");
+    play(draw, u"stop");
     QCOMPARE(resultLines(draw), QStringList{"1：甲"});
     QCOMPARE(poolInPlay(draw), (QStringList{"丙", "乙"})); // taken out: now without repetition
 
     // And back, still rolling: the pool is whole again.
-    click(draw, "Command1");
-    tick(draw);
-    click(draw, "Check1");
+    play(draw, u"start tick option");
     QCOMPARE(option(draw).Value(), 0);
     QVERIFY(draw.Timer1().isActive());
     QCOMPARE(list1(draw).ListCount(), 0);
     QCOMPARE(poolInPlay(draw), (QStringList{"甲", "乙", "丙"}));
-    tick(draw);
-    click(draw, "Command2");
+    play(draw, u"tick stop");
     QCOMPARE(resultLines(draw), QStringList{"1：丙"});
     QCOMPARE(poolInPlay(draw), (QStringList{"甲", "乙", "丙"}));
     QCOMPARE(m_script.taken, m_script.numbers.size());
@@ -588,16 +552,14 @@ void Form2Test::clearReloadsTheEditedMainList()
 {
     form2 &draw = openDraw(QStringLiteral("甲\r\n乙"));
     m_script.numbers = {kJustBelowOne, 0.0};
-    click(draw, "Command1");
-    tick(draw);
-    click(draw, "Command2");
+    play(draw, u"start tick stop");
     QCOMPARE(resultLines(draw), QStringList{"1：乙"});
 
     // The open window keeps its candidates until it reloads.
     instances::Form1().Text2().setText(QStringLiteral("丙\r\n丁\r\n戊"));
     QCOMPARE(toList(draw.State().AllEntries()), (QStringList{"甲", "乙"}));
 
-    click(draw, "Command4");
+    play(draw, u"clear");
     QCOMPARE(toList(draw.State().AllEntries()), (QStringList{"丙", "丁", "戊"}));
     QCOMPARE(poolInPlay(draw), (QStringList{"丙", "丁", "戊"}));
     QCOMPARE(list1(draw).ListCount(), 0);
@@ -606,9 +568,7 @@ void Form2Test::clearReloadsTheEditedMainList()
     QVERIFY(start(draw).isEnabled());
     QVERIFY(!stop(draw).isEnabled());
 
-    click(draw, "Command1");
-    tick(draw);
-    click(draw, "Command2");
+    play(draw, u"start tick stop");
     QCOMPARE(resultLines(draw), QStringList{"1：丙"});
     QCOMPARE(text1(draw).Text(), QStringLiteral("1：丙"));
     QCOMPARE(m_script.taken, m_script.numbers.size());
@@ -620,10 +580,10 @@ void Form2Test::emptyCandidateList_data()
     QTest::addColumn<QString>("reload");
     QTest::addColumn<bool>("whileRolling");
 
-    QTest::newRow("clear, repetition") << QStringLiteral("Command4") << false;
-    QTest::newRow("clear while rolling") << QStringLiteral("Command4") << true;
-    QTest::newRow("option change, no repetition") << QStringLiteral("Check1") << false;
-    QTest::newRow("option change while rolling") << QStringLiteral("Check1") << true;
+    QTest::newRow("clear, repetition") << QStringLiteral("clear") << false;
+    QTest::newRow("clear while rolling") << QStringLiteral("clear") << true;
+    QTest::newRow("option change, no repetition") << QStringLiteral("option") << false;
+    QTest::newRow("option change while rolling") << QStringLiteral("option") << true;
 }
 
 void Form2Test::emptyCandidateList()
@@ -636,12 +596,11 @@ void Form2Test::emptyCandidateList()
     std::vector<bool> timerWhileShown;
     m_onShown = [&](const forms::MessageBoxCall &) { timerWhileShown.push_back(draw.Timer1().isActive()); };
 
-    click(draw, "Command1");
-    tick(draw);
+    play(draw, u"start tick");
     if (!whileRolling)
-        click(draw, "Command2");
+        play(draw, u"stop");
     instances::Form1().Text2().setText(QString());
-    click(draw, reload.toLatin1().constData());
+    play(draw, reload);
 
     QVERIFY(m_boxes.calls().empty());
     QVERIFY(draw.State().AllEntries().empty());
@@ -652,14 +611,14 @@ void Form2Test::emptyCandidateList()
     QCOMPARE(display(draw).Caption(), QStringLiteral("乙"));
 
     if (!whileRolling)
-        click(draw, "Command1");
+        play(draw, u"start");
     tick(draw);
     QVERIFY(!draw.Timer1().isActive());
     QCOMPARE(notices(), 1);
     QCOMPARE(timerWhileShown, std::vector<bool>{false});
     QVERIFY(stop(draw).isEnabled());
 
-    click(draw, "Command2");
+    play(draw, u"stop");
     QCOMPARE(notices(), 2);
     QCOMPARE(int(m_boxes.calls().size()), 2);
     QCOMPARE(list1(draw).ListCount(), 0);
@@ -692,12 +651,11 @@ void Form2Test::emptyCandidateIsCommitted()
     form2 &draw = openDraw(candidates);
     m_script.numbers = {r};
     if (noRepetition)
-        click(draw, "Check1");
+        play(draw, u"option");
     QCOMPARE(draw.State().LastIndex(), 1);
-    click(draw, "Command1");
-    tick(draw);
+    play(draw, u"start tick");
     QCOMPARE(display(draw).Caption(), QString());
-    click(draw, "Command2");
+    play(draw, u"stop");
     QCOMPARE(resultLines(draw), QStringList{"1："});
     QCOMPARE(text1(draw).Text(), QStringLiteral("1："));
     QCOMPARE(draw.State().ResultNo(), 2);
@@ -712,8 +670,7 @@ void Form2Test::longCandidateGrowsDisplayAndShrinksBack()
     m_script.numbers = {kJustBelowOne, 0.0};
     const forms::Label &label = display(draw);
 
-    click(draw, "Command1");
-    tick(draw);
+    play(draw, u"start tick");
     QCOMPARE(label.Caption(), longName);
     QCOMPARE(label.geometry().size(), label.sizeHint());
     QVERIFY(label.geometry().right() >= draw.width());
@@ -736,14 +693,14 @@ void Form2Test::realTimerTicks()
     form2 &draw = openDraw(QStringLiteral("甲\r\n乙\r\n丙"));
     draw.setRandomSource([] { return instances::Rnd().Next(); });
 
-    click(draw, "Command1");
+    play(draw, u"start");
     QVERIFY(draw.Timer1().isActive());
     // Only a tick enables the stop command.
     QTRY_VERIFY_WITH_TIMEOUT(stop(draw).isEnabled(), 10000);
     const QString shown = display(draw).Caption();
     QVERIFY2(QStringList({"甲", "乙", "丙"}).contains(shown), qPrintable(shown));
 
-    click(draw, "Command2");
+    play(draw, u"stop");
     QVERIFY(!draw.Timer1().isActive());
     // Ticks may have gone on until the stop: what is committed is what is on display.
     const QString committed = display(draw).Caption();
