@@ -171,9 +171,25 @@ private:
 
     Form1 &main();
     void mainOpened();
-    forms::TextBox &editedBox(QStringList *&model, QString &name);
-    void placeCaret(forms::TextBox &box, const QStringList &lines, forms::TextPosition &from, forms::TextPosition &to,
-                    QString &where);
+    // A text box of the main window about to be edited, its model, and the
+    // range of the model that the edit replaces.
+    struct Edit
+    {
+        forms::TextBox &box;
+        QStringList &lines;
+        QString name;
+        forms::TextPosition from{};
+        forms::TextPosition to{};
+        QString where{};
+
+        void replaceWith(const QString &text) { replaceRange(lines, from, to, text); }
+    };
+    enum class Range { AtCaret, Everything };
+    Edit startEdit(Range range);
+    void logEdit(const Edit &edit, const QString &what)
+    {
+        log(QStringLiteral("%1: %2 %3").arg(edit.name, what, edit.where));
+    }
     forms::TextPosition randomPosition(const QStringList &lines);
     static void replaceRange(QStringList &lines, forms::TextPosition from, forms::TextPosition to, const QString &text);
     static void removeBefore(QStringList &lines, forms::TextPosition at);
@@ -184,6 +200,7 @@ private:
     void pressEnter();
     void pressBackspace();
     void pressDelete();
+    void pressErasing(Qt::Key key);
     void pasteList();
     void selectAllAndDelete();
     void replaceAllByPaste();
@@ -314,19 +331,6 @@ void Walk::mainOpened()
     m_information = kFirstInformation;
 }
 
-forms::TextBox &Walk::editedBox(QStringList *&model, QString &name)
-{
-    Form1 &window = main();
-    if (chance(65)) {
-        model = &m_text1;
-        name = QStringLiteral("Text1");
-        return window.Text1();
-    }
-    model = &m_text2;
-    name = QStringLiteral("Text2");
-    return window.Text2();
-}
-
 forms::TextPosition Walk::randomPosition(const QStringList &lines)
 {
     const auto line = qsizetype(below(std::uint64_t(lines.size())));
@@ -337,32 +341,43 @@ forms::TextPosition Walk::randomPosition(const QStringList &lines)
     return {line, column};
 }
 
-// Puts the caret, and sometimes a selection, where the next edit acts: by
-// Ctrl+Home, Ctrl+End or a position set directly. `from`..`to` is what the
-// edit replaces.
-void Walk::placeCaret(forms::TextBox &box, const QStringList &lines, forms::TextPosition &from, forms::TextPosition &to,
-                      QString &where)
+// Picks one of the main window's text boxes and, for an edit at the caret,
+// puts the caret, and sometimes a selection, where the edit acts: by
+// Ctrl+Home, Ctrl+End or a position set directly. An edit of everything
+// selects the whole text with Ctrl+A.
+Walk::Edit Walk::startEdit(Range range)
 {
+    Form1 &window = main();
+    const bool first = chance(65);
+    Edit edit{first ? window.Text1() : window.Text2(), first ? m_text1 : m_text2,
+              first ? QStringLiteral("Text1") : QStringLiteral("Text2")};
+    const forms::TextPosition end{edit.lines.size() - 1, edit.lines.last().size()};
+    if (range == Range::Everything) {
+        QTest::keyClick(&edit.box, Qt::Key_A, Qt::ControlModifier);
+        edit.to = end;
+        edit.where = QStringLiteral("over everything (Ctrl+A)");
+        return edit;
+    }
     const std::uint64_t how = below(10);
     if (how == 0) {
-        QTest::keyClick(&box, Qt::Key_Home, Qt::ControlModifier);
-        from = to = {};
-        where = QStringLiteral("at the start");
+        QTest::keyClick(&edit.box, Qt::Key_Home, Qt::ControlModifier);
+        edit.where = QStringLiteral("at the start");
     } else if (how == 1) {
-        QTest::keyClick(&box, Qt::Key_End, Qt::ControlModifier);
-        from = to = {lines.size() - 1, lines.last().size()};
-        where = QStringLiteral("at the end");
+        QTest::keyClick(&edit.box, Qt::Key_End, Qt::ControlModifier);
+        edit.from = edit.to = end;
+        edit.where = QStringLiteral("at the end");
     } else {
-        const forms::TextPosition anchor = randomPosition(lines);
-        const forms::TextPosition caret = how < 4 ? randomPosition(lines) : anchor;
-        box.setCursorPosition(anchor);
-        box.setCursorPosition(caret, true);
-        from = std::min(anchor, caret);
-        to = std::max(anchor, caret);
-        where = QStringLiteral("at %1:%2").arg(caret.line).arg(caret.column);
+        const forms::TextPosition anchor = randomPosition(edit.lines);
+        const forms::TextPosition caret = how < 4 ? randomPosition(edit.lines) : anchor;
+        edit.box.setCursorPosition(anchor);
+        edit.box.setCursorPosition(caret, true);
+        edit.from = std::min(anchor, caret);
+        edit.to = std::max(anchor, caret);
+        edit.where = QStringLiteral("at %1:%2").arg(caret.line).arg(caret.column);
         if (anchor != caret)
-            where += QStringLiteral(" selected from %1:%2").arg(anchor.line).arg(anchor.column);
+            edit.where += QStringLiteral(" selected from %1:%2").arg(anchor.line).arg(anchor.column);
     }
+    return edit;
 }
 
 void Walk::replaceRange(QStringList &lines, forms::TextPosition from, forms::TextPosition to, const QString &text)
@@ -399,106 +414,79 @@ void Walk::removeAfter(QStringList &lines, forms::TextPosition at)
 
 void Walk::typeName()
 {
-    QStringList *model = nullptr;
-    QString name;
-    forms::TextBox &box = editedBox(model, name);
-    forms::TextPosition from, to;
-    QString where;
-    placeCaret(box, *model, from, to, where);
+    Edit edit = startEdit(Range::AtCaret);
     const QString typed = anyName();
-    log(QStringLiteral("%1: type '%2' %3").arg(name, typed, where));
+    logEdit(edit, QStringLiteral("type '%1'").arg(typed));
     // One key event per character; a pair comes as one, as from an emoji picker.
     for (qsizetype i = 0; i < typed.size();) {
         const qsizetype units = pairAt(typed, i) ? 2 : 1;
-        QTest::sendKeyEvent(QTest::Click, &box, Qt::Key_unknown, typed.mid(i, units), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, &edit.box, Qt::Key_unknown, typed.mid(i, units), Qt::NoModifier);
         i += units;
     }
-    replaceRange(*model, from, to, typed);
+    edit.replaceWith(typed);
 }
 
 void Walk::pressEnter()
 {
-    QStringList *model = nullptr;
-    QString name;
-    forms::TextBox &box = editedBox(model, name);
-    forms::TextPosition from, to;
-    QString where;
-    placeCaret(box, *model, from, to, where);
-    log(QStringLiteral("%1: Enter %2").arg(name, where));
-    QTest::keyClick(&box, chance(80) ? Qt::Key_Return : Qt::Key_Enter);
-    replaceRange(*model, from, to, QStringLiteral("\n"));
+    Edit edit = startEdit(Range::AtCaret);
+    logEdit(edit, QStringLiteral("Enter"));
+    QTest::keyClick(&edit.box, chance(80) ? Qt::Key_Return : Qt::Key_Enter);
+    edit.replaceWith(QStringLiteral("\n"));
 }
 
 void Walk::pressBackspace()
 {
-    QStringList *model = nullptr;
-    QString name;
-    forms::TextBox &box = editedBox(model, name);
-    forms::TextPosition from, to;
-    QString where;
-    placeCaret(box, *model, from, to, where);
-    log(QStringLiteral("%1: Backspace %2").arg(name, where));
-    QTest::keyClick(&box, Qt::Key_Backspace);
-    if (from != to)
-        replaceRange(*model, from, to, {});
-    else
-        removeBefore(*model, from);
+    pressErasing(Qt::Key_Backspace);
 }
 
 void Walk::pressDelete()
 {
-    QStringList *model = nullptr;
-    QString name;
-    forms::TextBox &box = editedBox(model, name);
-    forms::TextPosition from, to;
-    QString where;
-    placeCaret(box, *model, from, to, where);
-    log(QStringLiteral("%1: Delete %2").arg(name, where));
-    QTest::keyClick(&box, Qt::Key_Delete);
-    if (from != to)
-        replaceRange(*model, from, to, {});
+    pressErasing(Qt::Key_Delete);
+}
+
+// Backspace or Delete: takes the selection, or else what stands before or
+// after the caret.
+void Walk::pressErasing(Qt::Key key)
+{
+    Edit edit = startEdit(Range::AtCaret);
+    const bool backwards = key == Qt::Key_Backspace;
+    logEdit(edit, backwards ? QStringLiteral("Backspace") : QStringLiteral("Delete"));
+    QTest::keyClick(&edit.box, key);
+    if (edit.from != edit.to)
+        edit.replaceWith({});
+    else if (backwards)
+        removeBefore(edit.lines, edit.from);
     else
-        removeAfter(*model, from);
+        removeAfter(edit.lines, edit.from);
 }
 
 void Walk::pasteList()
 {
-    QStringList *model = nullptr;
-    QString name;
-    forms::TextBox &box = editedBox(model, name);
-    forms::TextPosition from, to;
-    QString where;
-    placeCaret(box, *model, from, to, where);
+    Edit edit = startEdit(Range::AtCaret);
     const QString pasted = chance(5) ? randomBreak() : randomList(8);
-    log(QStringLiteral("%1: paste '%2' %3").arg(name, printable(pasted), where));
+    logEdit(edit, QStringLiteral("paste '%1'").arg(printable(pasted)));
     QGuiApplication::clipboard()->setText(pasted);
-    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
-    replaceRange(*model, from, to, pasted);
+    QTest::keyClick(&edit.box, Qt::Key_V, Qt::ControlModifier);
+    edit.replaceWith(pasted);
 }
 
 void Walk::selectAllAndDelete()
 {
-    QStringList *model = nullptr;
-    QString name;
-    forms::TextBox &box = editedBox(model, name);
-    log(QStringLiteral("%1: Ctrl+A, Delete").arg(name));
-    QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(&box, Qt::Key_Delete);
-    *model = QStringList{QString()};
+    Edit edit = startEdit(Range::Everything);
+    logEdit(edit, QStringLiteral("Delete"));
+    QTest::keyClick(&edit.box, Qt::Key_Delete);
+    edit.replaceWith({});
 }
 
 // A new list: sometimes long enough to span several of the box's blocks.
 void Walk::replaceAllByPaste()
 {
-    QStringList *model = nullptr;
-    QString name;
-    forms::TextBox &box = editedBox(model, name);
+    Edit edit = startEdit(Range::Everything);
     const QString pasted = chance(3) ? randomList(1500) : randomList(30);
-    log(QStringLiteral("%1: Ctrl+A, paste '%2'").arg(name, printable(pasted.left(200))));
+    logEdit(edit, QStringLiteral("paste '%1'").arg(printable(pasted.left(200))));
     QGuiApplication::clipboard()->setText(pasted);
-    QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
-    *model = boxLines(pasted);
+    QTest::keyClick(&edit.box, Qt::Key_V, Qt::ControlModifier);
+    edit.replaceWith(pasted);
 }
 
 void Walk::filter()
