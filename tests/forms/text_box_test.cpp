@@ -45,6 +45,8 @@ private slots:
 
     void pasteNormalisesLineBreaks_data();
     void pasteNormalisesLineBreaks();
+    void pasteWithForeignLineEndings_data();
+    void pasteWithForeignLineEndings();
     void copyAndCut_data();
     void copyAndCut();
 
@@ -95,11 +97,16 @@ void TextBoxTest::roundTrip_data()
     QTest::newRow("only breaks") << QStringLiteral("\n\r\r\n") << QStringLiteral("\r\n\r\n\r\n");
     QTest::newRow("blank lines") << QStringLiteral("\r\n\r\nx\r\n\r\ny") << QStringLiteral("\r\n\r\nx\r\n\r\ny");
     QTest::newRow("trailing break") << QStringLiteral("甲\r\n乙\r\n") << QStringLiteral("甲\r\n乙\r\n");
+    QTest::newRow("CR LF, ending with a break") << QStringLiteral("a\r\nb\r\n") << QStringLiteral("a\r\nb\r\n");
+    QTest::newRow("blank lines, ending with a break")
+        << QStringLiteral("\r\n\r\nx\r\n") << QStringLiteral("\r\n\r\nx\r\n");
     QTest::newRow("spaces, tabs, no-break spaces")
         << QStringLiteral(" a\t\u00A0b \u3000") << QStringLiteral(" a\t\u00A0b \u3000");
     QTest::newRow("Unicode separators are not breaks")
         << QStringLiteral("a\u2028b\u2029c\u0085d") << QStringLiteral("a\u2028b\u2029c\u0085d");
+    QTest::newRow("spaces at both ends") << QStringLiteral(" a\t\u00A0b ") << QStringLiteral(" a\t\u00A0b ");
     QTest::newRow("Chinese") << QStringLiteral("张三\n李四") << QStringLiteral("张三\r\n李四");
+    QTest::newRow("Chinese and emoji") << QStringLiteral("张三\r\n🎉李四") << QStringLiteral("张三\r\n🎉李四");
     QTest::newRow("emoji") << QStringLiteral("🎉王五\r\n👨‍👩‍👧")
                            << QStringLiteral("🎉王五\r\n👨‍👩‍👧");
     const char16_t lone[] = {u'a', 0xD800, u'\n', 0xDC00, u'b'};
@@ -124,6 +131,7 @@ void TextBoxTest::roundTrip()
     box.setText(written);
     QCOMPARE(box.Text(), read);
     QCOMPARE(box.IsEmpty(), read.isEmpty());
+    // What was read back survives another write unchanged.
     box.setText(box.Text());
     QCOMPARE(box.Text(), read);
 }
@@ -282,6 +290,29 @@ void TextBoxTest::pasteNormalisesLineBreaks()
     playKeys(&shown.box, u"{C-Z}");
     QCOMPARE(shown.box.Text(), before);
     QCOMPARE(shown.box.selectedText(), QStringLiteral("中间"));
+}
+
+void TextBoxTest::pasteWithForeignLineEndings_data()
+{
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("read");
+
+    QTest::newRow("Linux LF") << QStringLiteral("甲\n乙\n") << QStringLiteral("甲\r\n乙\r\n");
+    QTest::newRow("Windows CR LF") << QStringLiteral("甲\r\n乙") << QStringLiteral("甲\r\n乙");
+    QTest::newRow("old Mac CR") << QStringLiteral("甲\r乙") << QStringLiteral("甲\r\n乙");
+}
+
+void TextBoxTest::pasteWithForeignLineEndings()
+{
+    QFETCH(QString, clipboard);
+    QFETCH(QString, read);
+
+    if (!clipboardHolds(clipboard))
+        QSKIP("this platform's clipboard does not hold text");
+    QWidget window;
+    forms::TextBox box(&window, QStringLiteral("T"), {0, 0, 1500, 1500});
+    box.paste();
+    QCOMPARE(box.Text(), read);
 }
 
 void TextBoxTest::copyAndCut_data()
