@@ -1,6 +1,9 @@
 #pragma once
 
-// A command button placed in twips.
+// A command button placed in twips. Space, Enter, Return and keypad Enter
+// click it when it has the focus. Disabling it while it has the focus leaves
+// the focus waiting on its window rather than handing it to the next
+// control, which could be a button the user never chose.
 
 #include "extent.h"
 
@@ -16,6 +19,10 @@ public:
     CommandButton(QWidget *parent, const QString &name, const QString &caption, const TwipsRect &rect);
 
     void SetFocus() { setFocus(Qt::OtherFocusReason); }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 };
 
 } // namespace forms

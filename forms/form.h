@@ -29,6 +29,10 @@ public:
     void Unload();
     [[nodiscard]] bool IsUnloaded() const { return m_unloading; }
 
+    // True while the focus waits on the window itself, where a command
+    // button that was disabled while it had the focus left it.
+    [[nodiscard]] bool FocusWaiting() const { return focusWidget() == this; }
+
 protected:
     // `owner` becomes the window's parent; the window stays a window of its own.
     Form(QWidget *owner, Qt::WindowFlags flags, float clientWidth, float clientHeight);

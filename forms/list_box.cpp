@@ -3,6 +3,11 @@
 #include "runtime_error.h"
 #include "strings.h"
 
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QStyledItemDelegate>
 
 namespace forms {
@@ -74,6 +79,56 @@ void ListBox::mousePressEvent(QMouseEvent *event)
 {
     m_rowAtPress = currentRow();
     QListWidget::mousePressEvent(event);
+}
+
+void ListBox::copySelected() const
+{
+    if (const QListWidgetItem *const line = currentItem(); line && line->isSelected())
+        QGuiApplication::clipboard()->setText(line->text());
+}
+
+void ListBox::copyAll() const
+{
+    QStringList lines;
+    lines.reserve(count());
+    for (int index = 0; index < count(); ++index)
+        lines.append(item(index)->text());
+    if (!lines.isEmpty())
+        QGuiApplication::clipboard()->setText(lines.join(QStringLiteral("\r\n")));
+}
+
+QMenu *ListBox::createContextMenu(QWidget *owner)
+{
+    auto *const menu = new QMenu(owner);
+    const QListWidgetItem *const line = currentItem();
+    QAction *const one = menu->addAction(QStringLiteral("复制"), this, &ListBox::copySelected);
+    one->setShortcut(QKeySequence::Copy);
+    one->setEnabled(line && line->isSelected());
+    menu->addAction(QStringLiteral("全部复制"), this, &ListBox::copyAll)->setEnabled(count() > 0);
+    return menu;
+}
+
+void ListBox::keyPressEvent(QKeyEvent *event)
+{
+    if (event == QKeySequence::Copy) {
+        copySelected();
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+void ListBox::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *const menu = createContextMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    // From the keyboard, the menu opens at the selected line rather than the mouse.
+    const QListWidgetItem *const line = currentItem();
+    const QPoint at = event->reason() == QContextMenuEvent::Keyboard && line
+        ? viewport()->mapToGlobal(visualItemRect(line).bottomLeft())
+        : event->globalPos();
+    menu->popup(at);
+    event->accept();
 }
 
 void ListBox::onRowChanged(int row)

@@ -1,11 +1,14 @@
 #pragma once
 
 // A list box of text lines. Selecting a line, by the user or by setting
-// ListIndex, raises Click.
+// ListIndex, raises Click. Ctrl+C copies the selected line; the context menu
+// copies it or every line, joined by CR LF.
 
 #include "extent.h"
 
 #include <QListWidget>
+
+class QMenu;
 
 namespace forms {
 
@@ -25,11 +28,18 @@ public:
     [[nodiscard]] int ListIndex() const { return currentRow(); }
     void setListIndex(int index);
 
+    void copySelected() const;
+    void copyAll() const;
+    // A new menu of what the list shows on a right click, owned by `owner`.
+    QMenu *createContextMenu(QWidget *owner);
+
 signals:
     void Click();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void onRowChanged(int row);

@@ -12,4 +12,10 @@ SingleLineTextBox::SingleLineTextBox(QWidget *parent, const QString &name, const
     setMaxLength(std::numeric_limits<int>::max());
 }
 
+void SingleLineTextBox::setText(const QString &text)
+{
+    QLineEdit::setText(text);
+    setCursorPosition(0);
+}
+
 } // namespace forms

@@ -39,8 +39,9 @@ constexpr qreal kListPoints = 21.75;
 constexpr qreal kButtonPoints = 15.75;
 constexpr qreal kDisplayPoints = 42;
 
-// Fixed single border: a minimise button, no maximise button.
-constexpr Qt::WindowFlags kFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+// Fixed single border: a minimise button, no maximise button. A dialog to
+// the window system, so that it stays above the main window that owns it.
+constexpr Qt::WindowFlags kFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
     | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
 
 } // namespace
@@ -131,6 +132,10 @@ void form2::Command1_Click()
 void form2::Timer1_Timer()
 {
     m_Command2->setEnabled(true);
+    // The focus waits where start left it until stop can take it, so that
+    // the key that started the draw stops it too.
+    if (FocusWaiting())
+        m_Command2->SetFocus();
     const bool once = noRepetition();
     // No candidate left, in either mode: the pool is drawn empty, or the
     // list was emptied before the last reload.

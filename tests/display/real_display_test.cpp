@@ -28,6 +28,28 @@ using namespace test_support;
 
 namespace {
 
+// One key press and release through the X server, to the window that has
+// the input focus; then the event loop runs long enough for a few ticks.
+bool realKey(const char *key)
+{
+    const int status = QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(key)});
+    QTest::qWait(200);
+    return status == 0;
+}
+
+// The window that the X property WM_TRANSIENT_FOR of `window` names, or 0.
+unsigned long transientFor(const QWidget &window)
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), QString::number(window.winId()), QStringLiteral("WM_TRANSIENT_FOR")});
+    if (!xprop.waitForFinished())
+        return 0;
+    const QString out = QString::fromLatin1(xprop.readAllStandardOutput());
+    const qsizetype hash = out.indexOf(QStringLiteral("# "));
+    return hash < 0 ? 0 : out.mid(hash + 2).trimmed().toULong(nullptr, 16);
+}
+
 // A real click at the centre of `widget`, through the X server.
 bool realClick(const QWidget &widget)
 {
@@ -47,6 +69,7 @@ class RealDisplayTest : public QObject
 private slots:
     void initTestCase();
     void filterThenDrawWithRealClicks();
+    void keysStartAndStopAndNeverLeave();
     void cleanupTestCase();
 
 private:
@@ -94,6 +117,41 @@ void RealDisplayTest::filterThenDrawWithRealClicks()
     QVERIFY(realClick(control(draw, "Command3")));
     QTRY_VERIFY(!instances::Loadedform2());
     QVERIFY(main.isVisible());
+}
+
+void RealDisplayTest::keysStartAndStopAndNeverLeave()
+{
+    Form1 &main = instances::Form1();
+    main.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(realClick(control(main, "Command1")));
+    QTRY_VERIFY(!main.Text2().IsEmpty());
+    QVERIFY(realClick(control(main, "Command2")));
+    QTRY_VERIFY(instances::Loadedform2() != nullptr);
+    form2 &draw = *instances::Loadedform2();
+    QVERIFY(QTest::qWaitForWindowActive(&draw));
+    QCOMPARE(transientFor(draw), static_cast<unsigned long>(main.winId()));
+
+    auto &stop = control<QPushButton>(draw, "Command2");
+    auto &results = control<forms::ListBox>(draw, "List1");
+    QVERIFY(realClick(control(draw, "Command1")));
+    QTRY_VERIFY(stop.isEnabled());
+    QVERIFY(realClick(stop));
+    QTRY_COMPARE(results.ListCount(), 1);
+
+    // Start and stop, ten times over, then once more with Enter.
+    for (int press = 0; press < 20; ++press)
+        QVERIFY(realKey("space"));
+    QVERIFY(realKey("Return"));
+    QVERIFY(realKey("Return"));
+
+    QTRY_COMPARE(results.ListCount(), 12);
+    QCOMPARE(instances::Loadedform2(), &draw);
+    QVERIFY(draw.isVisible());
+    QVERIFY(!draw.Timer1().isActive());
+    const QString shown = control<QLineEdit>(draw, "Text1").text();
+    QVERIFY2(shown.startsWith(QStringLiteral("12：")), qPrintable(shown));
+    QVERIFY(m_boxes.calls().empty());
 }
 
 void RealDisplayTest::cleanupTestCase()
