@@ -121,8 +121,7 @@ void RealDisplayTest::filterThenDrawWithRealClicks()
 
 void RealDisplayTest::keysStartAndStopAndNeverLeave()
 {
-    Form1 &main = instances::Form1();
-    main.Show();
+    Form1 &main = shownMain();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     QVERIFY(realClick(control(main, "Command1")));
     QTRY_VERIFY(!main.Text2().IsEmpty());
@@ -150,7 +149,7 @@ void RealDisplayTest::keysStartAndStopAndNeverLeave()
     QVERIFY(draw.isVisible());
     QVERIFY(!draw.Timer1().isActive());
     const QString shown = control<QLineEdit>(draw, "Text1").text();
-    QVERIFY2(shown.startsWith(QStringLiteral("12：")), qPrintable(shown));
+    QVERIFY2(shown.startsWith(resultLine(12, {})), qPrintable(shown));
     QVERIFY(m_boxes.calls().empty());
 }
 
