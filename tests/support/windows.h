@@ -5,6 +5,7 @@
 
 #include "forms/list_box.h"
 #include "forms/strings.h"
+#include "forms/text/text_box.h"
 #include "tests/support/controls.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
@@ -34,6 +35,18 @@ inline form2 *openDraw(Form1 &main)
 {
     click(main, "Command2");
     return instances::Loadedform2();
+}
+
+// The main window shown with `candidates` in its Text2, and the draw window
+// that its draw command opened.
+inline form2 &openDrawWith(const QString &candidates)
+{
+    Form1 &main = shownMain();
+    main.Text2().setText(candidates);
+    form2 *const draw = openDraw(main);
+    if (!draw)
+        qFatal("the draw command opened nothing");
+    return *draw;
 }
 
 // The About window, opened by the main window's About label.

@@ -63,16 +63,12 @@ private:
     // by its draw command, active, with scripted random numbers.
     form2 &openDraw(const QString &candidates)
     {
-        Form1 &main = shownMain();
-        main.Text2().setText(candidates);
-        form2 *const draw = test_support::openDraw(main);
-        if (!draw)
-            qFatal("the draw command opened nothing");
-        draw->setRandomSource([this] { return (m_drawn++ % 7) / 7.0; });
-        draw->activateWindow();
-        if (!QTest::qWaitForWindowActive(draw))
+        form2 &draw = openDrawWith(candidates);
+        draw.setRandomSource([this] { return (m_drawn++ % 7) / 7.0; });
+        draw.activateWindow();
+        if (!QTest::qWaitForWindowActive(&draw))
             qFatal("the draw window did not become active");
-        return *draw;
+        return draw;
     }
 
     int m_drawn = 0;

@@ -96,13 +96,9 @@ private:
     // random numbers taken from m_script.
     form2 &openDraw(const QString &candidates)
     {
-        Form1 &main = shownMain();
-        main.Text2().setText(candidates);
-        form2 *const draw = test_support::openDraw(main);
-        if (!draw)
-            qFatal("the draw command opened nothing");
-        m_script.feed(*draw);
-        return *draw;
+        form2 &draw = openDrawWith(candidates);
+        m_script.feed(draw);
+        return draw;
     }
     int notices() const
     {
