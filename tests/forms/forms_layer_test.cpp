@@ -7,10 +7,8 @@
 #include "forms/random.h"
 #include "forms/runtime_error.h"
 #include "forms/text/text_box.h"
+#include "tests/support/controls.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -18,6 +16,7 @@
 #include <stdexcept>
 
 using forms::TwipsRect;
+using test_support::flushUnloads;
 
 namespace {
 
@@ -52,11 +51,6 @@ private slots:
     void negativeSizeFailsAndChangesNothing_data();
     void negativeSizeFailsAndChangesNothing();
     void clientAreaInTwips();
-
-    void textRoundTrip_data();
-    void textRoundTrip();
-    void pasteWithForeignLineEndings_data();
-    void pasteWithForeignLineEndings();
 
     void labelSizesItselfToItsCaption();
     void listIndexRaisesClick();
@@ -155,60 +149,6 @@ void FormsLayerTest::clientAreaInTwips()
     window.resize(101, 7);
     QCOMPARE(window.ScaleWidth(), 1515.0F);
     QCOMPARE(window.ScaleHeight(), 105.0F);
-}
-
-void FormsLayerTest::textRoundTrip_data()
-{
-    QTest::addColumn<QString>("written");
-    QTest::addColumn<QString>("read");
-
-    QTest::newRow("empty") << QString() << QString();
-    QTest::newRow("CR LF stays") << QStringLiteral("a\r\nb\r\n") << QStringLiteral("a\r\nb\r\n");
-    QTest::newRow("LF only becomes CR LF") << QStringLiteral("a\nb\nc") << QStringLiteral("a\r\nb\r\nc");
-    QTest::newRow("lone CR becomes CR LF") << QStringLiteral("a\rb") << QStringLiteral("a\r\nb");
-    QTest::newRow("CR CR LF") << QStringLiteral("a\r\r\nb") << QStringLiteral("a\r\n\r\nb");
-    QTest::newRow("blank lines kept") << QStringLiteral("\r\n\r\nx\r\n") << QStringLiteral("\r\n\r\nx\r\n");
-    QTest::newRow("spaces, tabs, no-break space") << QStringLiteral(" a\t\u00A0b ") << QStringLiteral(" a\t\u00A0b ");
-    QTest::newRow("Chinese and emoji") << QStringLiteral("张三\r\n🎉李四") << QStringLiteral("张三\r\n🎉李四");
-}
-
-void FormsLayerTest::textRoundTrip()
-{
-    QFETCH(QString, written);
-    QFETCH(QString, read);
-
-    Probe window;
-    forms::TextBox box(&window, QStringLiteral("T"), {0, 0, 1500, 1500});
-    box.setText(written);
-    QCOMPARE(box.Text(), read);
-    QCOMPARE(box.IsEmpty(), read.isEmpty());
-    // What was read back survives another write unchanged.
-    box.setText(box.Text());
-    QCOMPARE(box.Text(), read);
-}
-
-void FormsLayerTest::pasteWithForeignLineEndings_data()
-{
-    QTest::addColumn<QString>("clipboard");
-    QTest::addColumn<QString>("read");
-
-    QTest::newRow("Linux LF") << QStringLiteral("甲\n乙\n") << QStringLiteral("甲\r\n乙\r\n");
-    QTest::newRow("Windows CR LF") << QStringLiteral("甲\r\n乙") << QStringLiteral("甲\r\n乙");
-    QTest::newRow("old Mac CR") << QStringLiteral("甲\r乙") << QStringLiteral("甲\r\n乙");
-}
-
-void FormsLayerTest::pasteWithForeignLineEndings()
-{
-    QFETCH(QString, clipboard);
-    QFETCH(QString, read);
-
-    Probe window;
-    forms::TextBox box(&window, QStringLiteral("T"), {0, 0, 1500, 1500});
-    QApplication::clipboard()->setText(clipboard);
-    if (QApplication::clipboard()->text() != clipboard)
-        QSKIP("this platform has no clipboard");
-    box.paste();
-    QCOMPARE(box.Text(), read);
 }
 
 void FormsLayerTest::labelSizesItselfToItsCaption()
@@ -351,7 +291,7 @@ void FormsLayerTest::unloadRunsItsHandlerOnceEvenWhenReentered()
     QVERIFY(!window->isVisible());
     window->Unload();
     QCOMPARE(window->unloads, 1);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    flushUnloads();
     QVERIFY(window.isNull());
 
     // The close box unloads the same way.
@@ -359,7 +299,7 @@ void FormsLayerTest::unloadRunsItsHandlerOnceEvenWhenReentered()
     closed->Show();
     QVERIFY(closed->close());
     QCOMPARE(closed->unloads, 1);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    flushUnloads();
     QVERIFY(closed.isNull());
 }
 

@@ -17,7 +17,9 @@
 #include "forms/text/text_box.h"
 #include "forms/url_opener.h"
 #include "tests/support/controls.h"
+#include "tests/support/expected.h"
 #include "tests/support/reference_rules.h"
+#include "tests/support/windows.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/form3.h"
@@ -37,18 +39,12 @@
 #include <random>
 #include <vector>
 
+using namespace test_support;
+
 namespace {
 
-const QString kNoContent = QStringLiteral("没内容");
-const QString kAllDrawn = QStringLiteral("已经随机完所有数据");
-const QString kNotice = QStringLiteral("提示");
-const QString kUnknown = QStringLiteral("？？？？？？？");
-const QString kFirstInformation = QStringLiteral("信息：");
 const QUrl kAuthorSite{QStringLiteral("https://velmora.example/")};
 const QUrl kCommunitySite{QStringLiteral("https://zevrin.example/")};
-
-const forms::MessageBoxCall kNoContentBox{kNoContent, forms::MsgBoxStyle::Exclamation, kNotice};
-const forms::MessageBoxCall kAllDrawnBox{kAllDrawn, forms::MsgBoxStyle::OkOnly, kNotice};
 
 constexpr std::uint64_t kSeeds[] = {1, 0x5eed2026, 977};
 constexpr int kDefaultActions = 15000;
@@ -83,14 +79,6 @@ bool isEmptyBox(const QStringList &lines)
     return lines.size() == 1 && lines.first().isEmpty();
 }
 
-QStringList entriesOf(const QString &text)
-{
-    QStringList list;
-    for (const std::u16string_view entry : reference::Split(forms::View(text)))
-        list << forms::ToQString(entry);
-    return list;
-}
-
 QString printable(const QString &text)
 {
     QString out;
@@ -105,20 +93,6 @@ QString printable(const QString &text)
             out += c;
     }
     return out;
-}
-
-QString informationLine(qsizetype left, qsizetype right)
-{
-    return QStringLiteral("信息：左边%1行数据； 右边%2行数据；").arg(left).arg(right);
-}
-
-using test_support::control;
-
-using test_support::click;
-
-void clickCorner(const QWidget &window, const char *name)
-{
-    QTest::mouseClick(&control<QWidget>(window, name), Qt::LeftButton, {}, QPoint(2, 2));
 }
 
 quint64 envNumber(const char *name, quint64 fallback)
@@ -197,9 +171,25 @@ private:
 
     Form1 &main();
     void mainOpened();
-    forms::TextBox &editedBox(QStringList *&model, QString &name);
-    void placeCaret(forms::TextBox &box, const QStringList &lines, forms::TextPosition &from, forms::TextPosition &to,
-                    QString &where);
+    // A text box of the main window about to be edited, its model, and the
+    // range of the model that the edit replaces.
+    struct Edit
+    {
+        forms::TextBox &box;
+        QStringList &lines;
+        QString name;
+        forms::TextPosition from{};
+        forms::TextPosition to{};
+        QString where{};
+
+        void replaceWith(const QString &text) { replaceRange(lines, from, to, text); }
+    };
+    enum class Range { AtCaret, Everything };
+    Edit startEdit(Range range);
+    void logEdit(const Edit &edit, const QString &what)
+    {
+        log(QStringLiteral("%1: %2 %3").arg(edit.name, what, edit.where));
+    }
     forms::TextPosition randomPosition(const QStringList &lines);
     static void replaceRange(QStringList &lines, forms::TextPosition from, forms::TextPosition to, const QString &text);
     static void removeBefore(QStringList &lines, forms::TextPosition at);
@@ -210,6 +200,7 @@ private:
     void pressEnter();
     void pressBackspace();
     void pressDelete();
+    void pressErasing(Qt::Key key);
     void pasteList();
     void selectAllAndDelete();
     void replaceAllByPaste();
@@ -321,8 +312,7 @@ void Walk::failed()
 Form1 &Walk::main()
 {
     if (!m_mainOpen) {
-        Form1 &window = instances::Form1();
-        window.Show();
+        shownMain();
         mainOpened();
     }
     return instances::Form1();
@@ -341,19 +331,6 @@ void Walk::mainOpened()
     m_information = kFirstInformation;
 }
 
-forms::TextBox &Walk::editedBox(QStringList *&model, QString &name)
-{
-    Form1 &window = main();
-    if (chance(65)) {
-        model = &m_text1;
-        name = QStringLiteral("Text1");
-        return window.Text1();
-    }
-    model = &m_text2;
-    name = QStringLiteral("Text2");
-    return window.Text2();
-}
-
 forms::TextPosition Walk::randomPosition(const QStringList &lines)
 {
     const auto line = qsizetype(below(std::uint64_t(lines.size())));
@@ -364,32 +341,43 @@ forms::TextPosition Walk::randomPosition(const QStringList &lines)
     return {line, column};
 }
 
-// Puts the caret, and sometimes a selection, where the next edit acts: by
-// Ctrl+Home, Ctrl+End or a position set directly. `from`..`to` is what the
-// edit replaces.
-void Walk::placeCaret(forms::TextBox &box, const QStringList &lines, forms::TextPosition &from, forms::TextPosition &to,
-                      QString &where)
+// Picks one of the main window's text boxes and, for an edit at the caret,
+// puts the caret, and sometimes a selection, where the edit acts: by
+// Ctrl+Home, Ctrl+End or a position set directly. An edit of everything
+// selects the whole text with Ctrl+A.
+Walk::Edit Walk::startEdit(Range range)
 {
+    Form1 &window = main();
+    const bool first = chance(65);
+    Edit edit{first ? window.Text1() : window.Text2(), first ? m_text1 : m_text2,
+              first ? QStringLiteral("Text1") : QStringLiteral("Text2")};
+    const forms::TextPosition end{edit.lines.size() - 1, edit.lines.last().size()};
+    if (range == Range::Everything) {
+        QTest::keyClick(&edit.box, Qt::Key_A, Qt::ControlModifier);
+        edit.to = end;
+        edit.where = QStringLiteral("over everything (Ctrl+A)");
+        return edit;
+    }
     const std::uint64_t how = below(10);
     if (how == 0) {
-        QTest::keyClick(&box, Qt::Key_Home, Qt::ControlModifier);
-        from = to = {};
-        where = QStringLiteral("at the start");
+        QTest::keyClick(&edit.box, Qt::Key_Home, Qt::ControlModifier);
+        edit.where = QStringLiteral("at the start");
     } else if (how == 1) {
-        QTest::keyClick(&box, Qt::Key_End, Qt::ControlModifier);
-        from = to = {lines.size() - 1, lines.last().size()};
-        where = QStringLiteral("at the end");
+        QTest::keyClick(&edit.box, Qt::Key_End, Qt::ControlModifier);
+        edit.from = edit.to = end;
+        edit.where = QStringLiteral("at the end");
     } else {
-        const forms::TextPosition anchor = randomPosition(lines);
-        const forms::TextPosition caret = how < 4 ? randomPosition(lines) : anchor;
-        box.setCursorPosition(anchor);
-        box.setCursorPosition(caret, true);
-        from = std::min(anchor, caret);
-        to = std::max(anchor, caret);
-        where = QStringLiteral("at %1:%2").arg(caret.line).arg(caret.column);
+        const forms::TextPosition anchor = randomPosition(edit.lines);
+        const forms::TextPosition caret = how < 4 ? randomPosition(edit.lines) : anchor;
+        edit.box.setCursorPosition(anchor);
+        edit.box.setCursorPosition(caret, true);
+        edit.from = std::min(anchor, caret);
+        edit.to = std::max(anchor, caret);
+        edit.where = QStringLiteral("at %1:%2").arg(caret.line).arg(caret.column);
         if (anchor != caret)
-            where += QStringLiteral(" selected from %1:%2").arg(anchor.line).arg(anchor.column);
+            edit.where += QStringLiteral(" selected from %1:%2").arg(anchor.line).arg(anchor.column);
     }
+    return edit;
 }
 
 void Walk::replaceRange(QStringList &lines, forms::TextPosition from, forms::TextPosition to, const QString &text)
@@ -426,106 +414,79 @@ void Walk::removeAfter(QStringList &lines, forms::TextPosition at)
 
 void Walk::typeName()
 {
-    QStringList *model = nullptr;
-    QString name;
-    forms::TextBox &box = editedBox(model, name);
-    forms::TextPosition from, to;
-    QString where;
-    placeCaret(box, *model, from, to, where);
+    Edit edit = startEdit(Range::AtCaret);
     const QString typed = anyName();
-    log(QStringLiteral("%1: type '%2' %3").arg(name, typed, where));
+    logEdit(edit, QStringLiteral("type '%1'").arg(typed));
     // One key event per character; a pair comes as one, as from an emoji picker.
     for (qsizetype i = 0; i < typed.size();) {
         const qsizetype units = pairAt(typed, i) ? 2 : 1;
-        QTest::sendKeyEvent(QTest::Click, &box, Qt::Key_unknown, typed.mid(i, units), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, &edit.box, Qt::Key_unknown, typed.mid(i, units), Qt::NoModifier);
         i += units;
     }
-    replaceRange(*model, from, to, typed);
+    edit.replaceWith(typed);
 }
 
 void Walk::pressEnter()
 {
-    QStringList *model = nullptr;
-    QString name;
-    forms::TextBox &box = editedBox(model, name);
-    forms::TextPosition from, to;
-    QString where;
-    placeCaret(box, *model, from, to, where);
-    log(QStringLiteral("%1: Enter %2").arg(name, where));
-    QTest::keyClick(&box, chance(80) ? Qt::Key_Return : Qt::Key_Enter);
-    replaceRange(*model, from, to, QStringLiteral("\n"));
+    Edit edit = startEdit(Range::AtCaret);
+    logEdit(edit, QStringLiteral("Enter"));
+    QTest::keyClick(&edit.box, chance(80) ? Qt::Key_Return : Qt::Key_Enter);
+    edit.replaceWith(QStringLiteral("\n"));
 }
 
 void Walk::pressBackspace()
 {
-    QStringList *model = nullptr;
-    QString name;
-    forms::TextBox &box = editedBox(model, name);
-    forms::TextPosition from, to;
-    QString where;
-    placeCaret(box, *model, from, to, where);
-    log(QStringLiteral("%1: Backspace %2").arg(name, where));
-    QTest::keyClick(&box, Qt::Key_Backspace);
-    if (from != to)
-        replaceRange(*model, from, to, {});
-    else
-        removeBefore(*model, from);
+    pressErasing(Qt::Key_Backspace);
 }
 
 void Walk::pressDelete()
 {
-    QStringList *model = nullptr;
-    QString name;
-    forms::TextBox &box = editedBox(model, name);
-    forms::TextPosition from, to;
-    QString where;
-    placeCaret(box, *model, from, to, where);
-    log(QStringLiteral("%1: Delete %2").arg(name, where));
-    QTest::keyClick(&box, Qt::Key_Delete);
-    if (from != to)
-        replaceRange(*model, from, to, {});
+    pressErasing(Qt::Key_Delete);
+}
+
+// Backspace or Delete: takes the selection, or else what stands before or
+// after the caret.
+void Walk::pressErasing(Qt::Key key)
+{
+    Edit edit = startEdit(Range::AtCaret);
+    const bool backwards = key == Qt::Key_Backspace;
+    logEdit(edit, backwards ? QStringLiteral("Backspace") : QStringLiteral("Delete"));
+    QTest::keyClick(&edit.box, key);
+    if (edit.from != edit.to)
+        edit.replaceWith({});
+    else if (backwards)
+        removeBefore(edit.lines, edit.from);
     else
-        removeAfter(*model, from);
+        removeAfter(edit.lines, edit.from);
 }
 
 void Walk::pasteList()
 {
-    QStringList *model = nullptr;
-    QString name;
-    forms::TextBox &box = editedBox(model, name);
-    forms::TextPosition from, to;
-    QString where;
-    placeCaret(box, *model, from, to, where);
+    Edit edit = startEdit(Range::AtCaret);
     const QString pasted = chance(5) ? randomBreak() : randomList(8);
-    log(QStringLiteral("%1: paste '%2' %3").arg(name, printable(pasted), where));
+    logEdit(edit, QStringLiteral("paste '%1'").arg(printable(pasted)));
     QGuiApplication::clipboard()->setText(pasted);
-    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
-    replaceRange(*model, from, to, pasted);
+    QTest::keyClick(&edit.box, Qt::Key_V, Qt::ControlModifier);
+    edit.replaceWith(pasted);
 }
 
 void Walk::selectAllAndDelete()
 {
-    QStringList *model = nullptr;
-    QString name;
-    forms::TextBox &box = editedBox(model, name);
-    log(QStringLiteral("%1: Ctrl+A, Delete").arg(name));
-    QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(&box, Qt::Key_Delete);
-    *model = QStringList{QString()};
+    Edit edit = startEdit(Range::Everything);
+    logEdit(edit, QStringLiteral("Delete"));
+    QTest::keyClick(&edit.box, Qt::Key_Delete);
+    edit.replaceWith({});
 }
 
 // A new list: sometimes long enough to span several of the box's blocks.
 void Walk::replaceAllByPaste()
 {
-    QStringList *model = nullptr;
-    QString name;
-    forms::TextBox &box = editedBox(model, name);
+    Edit edit = startEdit(Range::Everything);
     const QString pasted = chance(3) ? randomList(1500) : randomList(30);
-    log(QStringLiteral("%1: Ctrl+A, paste '%2'").arg(name, printable(pasted.left(200))));
+    logEdit(edit, QStringLiteral("paste '%1'").arg(printable(pasted.left(200))));
     QGuiApplication::clipboard()->setText(pasted);
-    QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
-    *model = boxLines(pasted);
+    QTest::keyClick(&edit.box, Qt::Key_V, Qt::ControlModifier);
+    edit.replaceWith(pasted);
 }
 
 void Walk::filter()
@@ -584,7 +545,7 @@ void Walk::aboutLabel()
 {
     Form1 &window = main();
     log(QStringLiteral("main: About label"));
-    clickCorner(window, "Label2");
+    click(window, "Label2");
     m_aboutOpen = true;
 }
 
@@ -639,7 +600,7 @@ void Walk::tickOnce(form2 &window)
 {
     // Through the timer's own connection, as a real tick arrives.
     const int taken = m_numbersTaken;
-    QVERIFY(QMetaObject::invokeMethod(&window.Timer1(), "timeout", Qt::DirectConnection));
+    tick(window);
     m_draw.stopEnabled = true;
     const bool exhausted = m_draw.noRepetition ? m_draw.notDrawn.isEmpty() : m_draw.candidates.isEmpty();
     if (exhausted) {
@@ -689,7 +650,7 @@ void Walk::stop()
         expectBox(kAllDrawnBox);
         return;
     }
-    const QString line = QString::number(m_draw.results.size() + 1) + QChar(0xFF1A) + m_draw.display;
+    const QString line = resultLine(m_draw.results.size() + 1, m_draw.display);
     m_draw.results << line;
     m_draw.selectedLine = line;
     ++m_commits;
@@ -738,8 +699,7 @@ void Walk::clickResultLine()
         return;
     const int row = int(below(std::uint64_t(list.ListCount())));
     log(QStringLiteral("draw: line %1").arg(row));
-    list.scrollToItem(list.item(row));
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(row)).center());
+    clickLine(list, row);
     if (row < m_draw.results.size())
         m_draw.selectedLine = m_draw.results[row];
 }
@@ -781,7 +741,7 @@ void Walk::aboutLink()
         return aboutLabel();
     const bool author = chance(50);
     log(QStringLiteral("About: %1 link").arg(author ? QStringLiteral("author") : QStringLiteral("community")));
-    clickCorner(*about, author ? "Label1" : "Label2");
+    click(*about, author ? "Label1" : "Label2");
     m_expectedUrls.push_back(author ? kAuthorSite : kCommunitySite);
 }
 
@@ -791,7 +751,7 @@ void Walk::aboutPicture()
     if (!about)
         return aboutLabel();
     log(QStringLiteral("About: picture"));
-    QTest::mouseClick(&control<QWidget>(*about, "Image1"), Qt::LeftButton, {}, QPoint(5, 5));
+    click(*about, "Image1");
     m_aboutOpen = false;
 }
 
@@ -846,24 +806,17 @@ void Walk::checkDraw()
     QCOMPARE(control<forms::CheckBox>(*window, "Check1").Value(), m_draw.noRepetition ? 1 : 0);
     QCOMPARE(window->isMinimized(), m_draw.minimized);
 
-    const auto &list = control<forms::ListBox>(*window, "List1");
-    QCOMPARE(window->State().ResultNo(), list.ListCount() + 1);
-    QCOMPARE(list.ListCount(), int(m_draw.results.size()));
-    for (int i = 0; i < list.ListCount(); ++i)
-        QCOMPARE(list.List(i), m_draw.results[i]);
+    const QStringList results = resultLines(*window);
+    QCOMPARE(window->State().ResultNo(), results.size() + 1);
+    QCOMPARE(results, m_draw.results);
     QCOMPARE(control<forms::Label>(*window, "Label1").Caption(), m_draw.display);
     QCOMPARE(control<forms::SingleLineTextBox>(*window, "Text1").Text(), m_draw.selectedLine);
 
     const draw::DrawState &state = window->State();
-    QStringList all;
-    for (const std::u16string &entry : state.AllEntries())
-        all << forms::ToQString(entry);
-    QCOMPARE(all, m_draw.candidates);
+    QCOMPARE(toList(state.AllEntries()), m_draw.candidates);
     // The pool in play is exactly the multiset of candidates not yet drawn.
     QVERIFY(state.LastIndex() >= -1 && std::size_t(state.LastIndex() + 1) <= state.Pool().size());
-    QStringList inPlay;
-    for (std::int32_t i = 0; i <= state.LastIndex(); ++i)
-        inPlay << forms::ToQString(state.Pool()[std::size_t(i)]);
+    QStringList inPlay = poolInPlay(*window);
     QStringList expected = m_draw.noRepetition ? m_draw.notDrawn : m_draw.candidates;
     inPlay.sort();
     expected.sort();
@@ -944,7 +897,7 @@ void Walk::run(int actions)
         // What the event loop would do next, short of timers: posted events,
         // then deleting unloaded windows.
         QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        flushUnloads();
         // Offscreen windows are never exposed: paint them now and then, so
         // that drawing every state is part of the walk.
         if (m_step % kPaintEvery == 0)
@@ -1013,8 +966,7 @@ void RandomWalkTest::cleanupTestCase()
 
 void RandomWalkTest::cleanup()
 {
-    instances::Reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    resetWindows();
     m_urls.clear();
     m_outerBoxes.clear();
 }
