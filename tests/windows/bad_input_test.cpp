@@ -13,6 +13,7 @@
 #include "forms/strings.h"
 #include "forms/text/text_box.h"
 #include "tests/support/controls.h"
+#include "tests/support/reference_candidates.h"
 #include "tests/support/reference_rules.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
@@ -45,10 +46,11 @@ QString q(const std::u16string &text)
     return forms::ToQString(text);
 }
 
+// The draw window's candidates: the entries that are not blank.
 QStringList entriesOf(const QString &text)
 {
     QStringList list;
-    for (const std::u16string_view entry : reference::Split(forms::View(text)))
+    for (const std::u16string_view entry : reference::Candidates(forms::View(text)))
         list << forms::ToQString(entry);
     return list;
 }

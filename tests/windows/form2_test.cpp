@@ -137,8 +137,6 @@ private slots:
     void clearReloadsTheEditedMainList();
     void emptyCandidateList_data();
     void emptyCandidateList();
-    void emptyCandidateIsCommitted_data();
-    void emptyCandidateIsCommitted();
     void longCandidateGrowsDisplayAndShrinksBack();
     void realTimerTicks();
 
@@ -736,42 +734,6 @@ void Form2Test::emptyCandidateList()
     QVERIFY(start(draw).isEnabled());
     QVERIFY(!stop(draw).isEnabled());
     QCOMPARE(m_drawn, m_script.size());
-}
-
-void Form2Test::emptyCandidateIsCommitted_data()
-{
-    QTest::addColumn<QString>("candidates");
-    QTest::addColumn<bool>("noRepetition");
-    QTest::addColumn<double>("r");
-    QTest::addColumn<QStringList>("leftInPlay");
-
-    QTest::newRow("leading empty entry") << QStringLiteral("\r\n甲") << false << 0.0 << QStringList{"", "甲"};
-    QTest::newRow("leading empty entry, no repetition") << QStringLiteral("\r\n甲") << true << 0.0 << QStringList{"甲"};
-    QTest::newRow("trailing line break, no repetition")
-        << QStringLiteral("甲\r\n") << true << kJustBelowOne << QStringList{"甲"};
-}
-
-void Form2Test::emptyCandidateIsCommitted()
-{
-    QFETCH(QString, candidates);
-    QFETCH(bool, noRepetition);
-    QFETCH(double, r);
-    QFETCH(QStringList, leftInPlay);
-
-    form2 &draw = openDraw(candidates);
-    m_script = {r};
-    if (noRepetition)
-        click(draw, "Check1");
-    QCOMPARE(draw.State().LastIndex(), 1);
-    click(draw, "Command1");
-    tick(draw);
-    QCOMPARE(display(draw).Caption(), QString());
-    click(draw, "Command2");
-    QCOMPARE(lines(draw), QStringList{"1："});
-    QCOMPARE(text1(draw).Text(), QStringLiteral("1："));
-    QCOMPARE(draw.State().ResultNo(), 2);
-    QCOMPARE(poolInPlay(draw), leftInPlay);
-    QVERIFY(m_boxes.calls().empty());
 }
 
 void Form2Test::longCandidateGrowsDisplayAndShrinksBack()

@@ -17,6 +17,7 @@
 #include "forms/text/text_box.h"
 #include "forms/url_opener.h"
 #include "tests/support/controls.h"
+#include "tests/support/reference_candidates.h"
 #include "tests/support/reference_rules.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
@@ -78,17 +79,19 @@ QString joined(const QStringList &lines)
     return lines.join(QStringLiteral("\r\n"));
 }
 
-bool isEmptyBox(const QStringList &lines)
-{
-    return lines.size() == 1 && lines.first().isEmpty();
-}
-
+// The draw window's candidates: the entries that are not blank.
 QStringList entriesOf(const QString &text)
 {
     QStringList list;
-    for (const std::u16string_view entry : reference::Split(forms::View(text)))
+    for (const std::u16string_view entry : reference::Candidates(forms::View(text)))
         list << forms::ToQString(entry);
     return list;
+}
+
+// The draw command refuses a box without candidates: empty, or blank lines only.
+bool holdsNoCandidate(const QStringList &lines)
+{
+    return entriesOf(joined(lines)).isEmpty();
 }
 
 QString printable(const QString &text)
@@ -548,7 +551,7 @@ void Walk::drawCommand()
     Form1 &window = main();
     log(QStringLiteral("main: draw command"));
     click(window, "Command2");
-    if (isEmptyBox(m_text2)) {
+    if (holdsNoCandidate(m_text2)) {
         expectBox(kNoContentBox);
         return;
     }
