@@ -352,7 +352,7 @@ class DrawWithoutRepetition : public ::testing::TestWithParam<ListCase>
 TEST_P(DrawWithoutRepetition, DrawsEachCandidateOnceThenRunsOut)
 {
     std::vector<double> generated;
-    forms::Random random;
+    forms::Random random = forms::Random::WithSeed(977);
     for (int i = 0; i < 1000; ++i)
         generated.push_back(random.Next());
     const std::vector<std::pair<std::string, std::vector<double>>> scripts = {
