@@ -5,7 +5,7 @@
 
 #include "forms/message_box.h"
 #include "forms/strings.h"
-#include "tests/support/reference_rules.h"
+#include "tests/support/reference_candidates.h"
 
 #include <QChar>
 #include <QString>
@@ -34,11 +34,12 @@ inline QString resultLine(qsizetype number, const QString &candidate)
     return QString::number(number) + QChar(0xFF1A) + candidate;
 }
 
-// The candidates the draw window loads from the main window's Text2.
+// The candidates the draw window loads from the main window's Text2: its
+// entries that are not blank.
 inline QStringList entriesOf(const QString &text)
 {
     QStringList list;
-    for (const std::u16string_view entry : reference::Split(forms::View(text)))
+    for (const std::u16string_view entry : reference::Candidates(forms::View(text)))
         list << forms::ToQString(entry);
     return list;
 }

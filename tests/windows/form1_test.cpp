@@ -271,8 +271,8 @@ void Form1Test::drawCommand_data()
     QTest::addColumn<bool>("opens");
 
     QTest::newRow("empty") << QString() << false;
-    QTest::newRow("a single line break") << QStringLiteral("\r\n") << true;
-    QTest::newRow("spaces only") << QStringLiteral("   ") << true;
+    QTest::newRow("a single line break") << QStringLiteral("\r\n") << false;
+    QTest::newRow("spaces only") << QStringLiteral("   ") << false;
     QTest::newRow("names") << QStringLiteral("甲\r\n乙") << true;
 }
 

@@ -86,8 +86,6 @@ private slots:
     void clearReloadsTheEditedMainList();
     void emptyCandidateList_data();
     void emptyCandidateList();
-    void emptyCandidateIsCommitted_data();
-    void emptyCandidateIsCommitted();
     void longCandidateGrowsDisplayAndShrinksBack();
     void realTimerTicks();
 
@@ -622,41 +620,6 @@ void Form2Test::emptyCandidateList()
     QVERIFY(start(draw).isEnabled());
     QVERIFY(!stop(draw).isEnabled());
     QCOMPARE(m_script.taken, m_script.numbers.size());
-}
-
-void Form2Test::emptyCandidateIsCommitted_data()
-{
-    QTest::addColumn<QString>("candidates");
-    QTest::addColumn<bool>("noRepetition");
-    QTest::addColumn<double>("r");
-    QTest::addColumn<QStringList>("leftInPlay");
-
-    QTest::newRow("leading empty entry") << QStringLiteral("\r\n甲") << false << 0.0 << QStringList{"", "甲"};
-    QTest::newRow("leading empty entry, no repetition") << QStringLiteral("\r\n甲") << true << 0.0 << QStringList{"甲"};
-    QTest::newRow("trailing line break, no repetition")
-        << QStringLiteral("甲\r\n") << true << kJustBelowOne << QStringList{"甲"};
-}
-
-void Form2Test::emptyCandidateIsCommitted()
-{
-    QFETCH(QString, candidates);
-    QFETCH(bool, noRepetition);
-    QFETCH(double, r);
-    QFETCH(QStringList, leftInPlay);
-
-    form2 &draw = openDraw(candidates);
-    m_script.numbers = {r};
-    if (noRepetition)
-        play(draw, u"option");
-    QCOMPARE(draw.State().LastIndex(), 1);
-    play(draw, u"start tick");
-    QCOMPARE(display(draw).Caption(), QString());
-    play(draw, u"stop");
-    QCOMPARE(resultLines(draw), QStringList{"1："});
-    QCOMPARE(text1(draw).Text(), QStringLiteral("1："));
-    QCOMPARE(draw.State().ResultNo(), 2);
-    QCOMPARE(poolInPlay(draw), leftInPlay);
-    QVERIFY(m_boxes.calls().empty());
 }
 
 void Form2Test::longCandidateGrowsDisplayAndShrinksBack()

@@ -74,9 +74,10 @@ QString joined(const QStringList &lines)
     return lines.join(QStringLiteral("\r\n"));
 }
 
-bool isEmptyBox(const QStringList &lines)
+// The draw command refuses a box without candidates: empty, or blank lines only.
+bool holdsNoCandidate(const QStringList &lines)
 {
-    return lines.size() == 1 && lines.first().isEmpty();
+    return test_support::entriesOf(joined(lines)).isEmpty();
 }
 
 QString printable(const QString &text)
@@ -509,7 +510,7 @@ void Walk::drawCommand()
     Form1 &window = main();
     log(QStringLiteral("main: draw command"));
     click(window, "Command2");
-    if (isEmptyBox(m_text2)) {
+    if (holdsNoCandidate(m_text2)) {
         expectBox(kNoContentBox);
         return;
     }
