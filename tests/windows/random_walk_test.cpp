@@ -1,6 +1,10 @@
 // A seeded random walk of user actions across the three windows, with the
 // program's rules checked after every action against a model kept here.
 //
+// Keys go as real key events to the focused control of the active window,
+// and the walk checks that the program never moves the focus onto back,
+// clear, the option or the result list: only the user puts it there.
+//
 //   ZD_WALK_SEED=N     walks that seed only (decimal or 0x hex)
 //   ZD_WALK_ACTIONS=N  actions per seed
 //
@@ -25,10 +29,13 @@
 #include "windows/form3.h"
 #include "windows/instances.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPixmap>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -36,6 +43,7 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -206,22 +214,33 @@ private:
     void selectAllAndDelete();
     void replaceAllByPaste();
     void filter();
+    void filtered();
     void drawCommand();
+    void drawCommanded();
     void aboutLabel();
     void resizeMain();
     void closeMain();
     void start();
+    void started();
     void ticks();
     void stop();
+    void stopped();
     void clear();
     void toggleOption();
     void clickResultLine();
     void back();
+    void wentBack();
     void closeDraw();
     void minimiseOrRestoreDraw();
     void aboutLink();
     void aboutPicture();
     void closeAbout();
+    void pressKey();
+    // The window the user last brought forward, still loaded.
+    QWidget *front();
+    // The draw window's control `name` clicked; a click on an enabled
+    // control gives it the focus, which the user has then chosen.
+    void clickDraw(form2 &window, const char *name);
 
     form2 *draw(const char *what);
     void reload();
@@ -237,6 +256,7 @@ private:
     void checkMain();
     void checkDraw();
     void checkAbout();
+    void checkFocus();
 
     const std::uint64_t m_seed;
     std::mt19937_64 m_rng;
@@ -259,6 +279,11 @@ private:
     QString m_information = kFirstInformation;
     DrawModel m_draw;
     bool m_aboutOpen = false;
+    // Where the user last put the draw window's focus, by a click or Tab;
+    // on opening, where the window itself put it.
+    QPointer<QWidget> m_chosen;
+    bool m_focusOnOpen = false;
+    QPointer<QWidget> m_front;
 
     std::vector<forms::MessageBoxCall> m_expectedBoxes;
     std::vector<QUrl> m_expectedUrls;
@@ -272,6 +297,7 @@ private:
     int m_restarts = 0;
     int m_longestResultList = 0;
     qsizetype m_mostLines = 0;
+    int m_keys = 0;
 };
 
 QString Walk::randomBreak()
@@ -310,12 +336,15 @@ void Walk::failed()
         qWarning("  %s", qPrintable(line));
 }
 
+// A click on a window brings it forward: each action on the main window
+// starts here, and each on the draw window in draw().
 Form1 &Walk::main()
 {
     if (!m_mainOpen) {
         shownMain();
         mainOpened();
     }
+    m_front = &instances::Form1();
     return instances::Form1();
 }
 
@@ -495,6 +524,12 @@ void Walk::filter()
     Form1 &window = main();
     log(QStringLiteral("main: filter"));
     click(window, "Command1");
+    filtered();
+}
+
+void Walk::filtered()
+{
+    const Form1 &window = *instances::LoadedForm1();
     ++m_filters;
     const QString source = joined(m_text1);
     const std::u16string kept = reference::Filter(forms::View(source));
@@ -510,16 +545,24 @@ void Walk::drawCommand()
     Form1 &window = main();
     log(QStringLiteral("main: draw command"));
     click(window, "Command2");
+    drawCommanded();
+}
+
+void Walk::drawCommanded()
+{
     if (holdsNoCandidate(m_text2)) {
         expectBox(kNoContentBox);
         return;
     }
     if (m_draw.open) {
         m_draw.minimized = false;
+        m_front = instances::Loadedform2();
         return;
     }
     m_draw = DrawModel{};
     m_draw.open = true;
+    m_focusOnOpen = true;
+    m_front = instances::Loadedform2();
     m_draw.longSession = chance(25);
     ++m_loads;
     m_draw.candidates = entriesOf(joined(m_text2));
@@ -548,6 +591,7 @@ void Walk::aboutLabel()
     log(QStringLiteral("main: About label"));
     click(window, "Label2");
     m_aboutOpen = true;
+    m_front = instances::LoadedForm3();
 }
 
 void Walk::resizeMain()
@@ -580,8 +624,10 @@ void Walk::closeMain()
 form2 *Walk::draw(const char *what)
 {
     form2 *const window = instances::Loadedform2();
-    if (window)
+    if (window) {
         log(QStringLiteral("draw: %1").arg(QLatin1String(what)));
+        m_front = window;
+    }
     return window;
 }
 
@@ -590,11 +636,15 @@ void Walk::start()
     form2 *const window = draw("start");
     if (!window)
         return drawCommand();
-    click(*window, "Command1");
-    if (m_draw.startEnabled) {
-        m_draw.rolling = true;
-        m_draw.startEnabled = false;
-    }
+    clickDraw(*window, "Command1");
+    if (m_draw.startEnabled)
+        started();
+}
+
+void Walk::started()
+{
+    m_draw.rolling = true;
+    m_draw.startEnabled = false;
 }
 
 void Walk::tickOnce(form2 &window)
@@ -640,9 +690,13 @@ void Walk::stop()
     form2 *const window = draw("stop");
     if (!window)
         return drawCommand();
-    click(*window, "Command2");
-    if (!m_draw.stopEnabled)
-        return;
+    clickDraw(*window, "Command2");
+    if (m_draw.stopEnabled)
+        stopped();
+}
+
+void Walk::stopped()
+{
     m_draw.startEnabled = true;
     m_draw.stopEnabled = false;
     m_draw.rolling = false;
@@ -676,7 +730,7 @@ void Walk::clear()
     form2 *const window = draw("clear");
     if (!window)
         return drawCommand();
-    click(*window, "Command4");
+    clickDraw(*window, "Command4");
     reload();
 }
 
@@ -685,7 +739,7 @@ void Walk::toggleOption()
     form2 *const window = draw("option");
     if (!window)
         return drawCommand();
-    click(*window, "Check1");
+    clickDraw(*window, "Check1");
     m_draw.noRepetition = !m_draw.noRepetition;
     reload();
 }
@@ -700,6 +754,7 @@ void Walk::clickResultLine()
         return;
     const int row = int(below(std::uint64_t(list.ListCount())));
     log(QStringLiteral("draw: line %1").arg(row));
+    m_chosen = &list;
     clickLine(list, row);
     if (row < m_draw.results.size())
         m_draw.selectedLine = m_draw.results[row];
@@ -710,8 +765,14 @@ void Walk::back()
     form2 *const window = draw("back");
     if (!window)
         return drawCommand();
-    click(*window, "Command3");
+    clickDraw(*window, "Command3");
+    wentBack();
+}
+
+void Walk::wentBack()
+{
     m_draw.open = false;
+    m_front = instances::LoadedForm1();
 }
 
 void Walk::closeDraw()
@@ -720,7 +781,7 @@ void Walk::closeDraw()
     if (!window)
         return drawCommand();
     QVERIFY(window->close());
-    m_draw.open = false;
+    wentBack();
 }
 
 void Walk::minimiseOrRestoreDraw()
@@ -740,6 +801,7 @@ void Walk::aboutLink()
     Form3 *const about = instances::LoadedForm3();
     if (!about)
         return aboutLabel();
+    m_front = about;
     const bool author = chance(50);
     log(QStringLiteral("About: %1 link").arg(author ? QStringLiteral("author") : QStringLiteral("community")));
     click(*about, author ? "Label1" : "Label2");
@@ -764,6 +826,136 @@ void Walk::closeAbout()
     log(QStringLiteral("About: close box"));
     QVERIFY(about->close());
     m_aboutOpen = false;
+}
+
+void Walk::clickDraw(form2 &window, const char *name)
+{
+    QWidget &target = control(window, name);
+    if (target.isEnabled() && (target.focusPolicy() & Qt::ClickFocus))
+        m_chosen = &target;
+    click(window, name);
+}
+
+// A key to the focused control of the window in front, or to the window
+// when the focus waits on it or none was given yet. The offscreen platform
+// activates windows only from the event loop, which the walk does not run,
+// so it keeps track of the window in front itself. What the key does is told by the control it
+// reaches: the model follows, and the rules are checked as after a click.
+void Walk::pressKey()
+{
+    struct Key
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char *name;
+    };
+    static const Key kKeys[] = {
+        {Qt::Key_Tab, Qt::NoModifier, "Tab"},       {Qt::Key_Backtab, Qt::ShiftModifier, "Shift+Tab"},
+        {Qt::Key_Space, Qt::NoModifier, "Space"},   {Qt::Key_Space, Qt::NoModifier, "Space"},
+        {Qt::Key_Return, Qt::NoModifier, "Return"}, {Qt::Key_Enter, Qt::KeypadModifier, "keypad Enter"},
+        {Qt::Key_Escape, Qt::NoModifier, "Escape"}, {Qt::Key_Up, Qt::NoModifier, "Up"},
+        {Qt::Key_Down, Qt::NoModifier, "Down"},     {Qt::Key_Left, Qt::NoModifier, "Left"},
+        {Qt::Key_Right, Qt::NoModifier, "Right"},   {Qt::Key_C, Qt::ControlModifier, "Ctrl+C"},
+    };
+    const Key &key = kKeys[below(std::size(kKeys))];
+    QWidget *const active = front();
+    QWidget *const target = active->focusWidget() ? active->focusWidget() : active;
+    log(QStringLiteral("key %1 to %2 of %3").arg(QLatin1String(key.name), target->objectName(), active->objectName()));
+    ++m_keys;
+
+    const bool space = key.key == Qt::Key_Space;
+    const bool activates = space || key.key == Qt::Key_Return || key.key == Qt::Key_Enter;
+    const QString name = target->objectName();
+    auto *const button = qobject_cast<forms::CommandButton *>(target);
+    const bool pressesButton = button && button->isEnabled() && activates;
+    form2 *const drawWindow = instances::Loadedform2();
+    const bool inDraw = drawWindow && active == drawWindow;
+    const bool inMain = active == instances::LoadedForm1();
+
+    // What stands to change, read before the key.
+    auto *const textBox = qobject_cast<forms::TextBox *>(target);
+    std::optional<Edit> edit;
+    if (textBox && inMain && activates) {
+        Form1 &window = *instances::LoadedForm1();
+        const bool first = textBox == &window.Text1();
+        const forms::TextPosition caret = textBox->cursorPosition();
+        const forms::TextPosition anchor = textBox->anchorPosition();
+        edit.emplace(Edit{*textBox, first ? m_text1 : m_text2, name, std::min(caret, anchor), std::max(caret, anchor)});
+    }
+    auto *const lineBox = qobject_cast<forms::SingleLineTextBox *>(target);
+    const int lineFrom
+        = lineBox ? (lineBox->hasSelectedText() ? lineBox->selectionStart() : lineBox->cursorPosition()) : 0;
+    const int lineLength = lineBox ? int(lineBox->selectedText().size()) : 0;
+    auto *const list = inDraw ? qobject_cast<forms::ListBox *>(target) : nullptr;
+    const int rowBefore = list ? list->currentRow() : -1;
+
+    QTest::keyClick(target, key.key, key.modifiers);
+
+    const bool arrow
+        = key.key == Qt::Key_Up || key.key == Qt::Key_Down || key.key == Qt::Key_Left || key.key == Qt::Key_Right;
+    // Arrows on a button or the check box move the focus as Tab does.
+    if (key.key == Qt::Key_Tab || key.key == Qt::Key_Backtab || (arrow && qobject_cast<QAbstractButton *>(target))) {
+        if (inDraw)
+            m_chosen = active->focusWidget();
+    } else if (pressesButton && inMain) {
+        if (name == QLatin1String("Command1"))
+            filtered();
+        else if (name == QLatin1String("Command2"))
+            drawCommanded();
+    } else if (pressesButton && inDraw) {
+        if (name == QLatin1String("Command1"))
+            started();
+        else if (name == QLatin1String("Command2"))
+            stopped();
+        else if (name == QLatin1String("Command3"))
+            wentBack();
+        else if (name == QLatin1String("Command4"))
+            reload();
+    } else if (inDraw && space && name == QLatin1String("Check1")) {
+        m_draw.noRepetition = !m_draw.noRepetition;
+        reload();
+    } else if (edit) {
+        edit->replaceWith(space ? QStringLiteral(" ") : QStringLiteral("\n"));
+    } else if (lineBox && inDraw && space) {
+        m_draw.selectedLine.replace(lineFrom, lineLength, QStringLiteral(" "));
+    } else if (list) {
+        const int row = list->currentRow();
+        if (row != rowBefore) {
+            QVERIFY2(rowBefore == -1 || std::abs(row - rowBefore) == 1,
+                     qPrintable(QStringLiteral("a key moved the selection from %1 to %2").arg(rowBefore).arg(row)));
+            m_draw.selectedLine = m_draw.results.value(row);
+        }
+        if (key.key == Qt::Key_C && row >= 0)
+            QCOMPARE(QGuiApplication::clipboard()->text(), m_draw.results.value(row));
+    }
+}
+
+QWidget *Walk::front()
+{
+    for (QWidget *const window : {m_front.data(), static_cast<QWidget *>(instances::LoadedForm1())}) {
+        const auto *const form = qobject_cast<const forms::Form *>(window);
+        if (form && !form->IsUnloaded() && form->isVisible() && !form->isMinimized())
+            return window;
+    }
+    return &main();
+}
+
+void Walk::checkFocus()
+{
+    const form2 *const window = instances::Loadedform2();
+    if (!window)
+        return;
+    QWidget *const focus = window->focusWidget();
+    if (m_focusOnOpen) {
+        m_chosen = focus;
+        m_focusOnOpen = false;
+        return;
+    }
+    for (const char *name : {"Command3", "Command4", "Check1", "List1"}) {
+        if (focus == &control(*window, name) && focus != m_chosen)
+            QFAIL(qPrintable(
+                QStringLiteral("the focus went to %1, where the user did not put it").arg(QLatin1String(name))));
+    }
 }
 
 void Walk::checkBoxesAndUrls()
@@ -849,26 +1041,25 @@ void Walk::run(int actions)
     static constexpr Action kMainActions[] = {
         {10, &Walk::typeName},   {5, &Walk::pressEnter},         {6, &Walk::pressBackspace},    {3, &Walk::pressDelete},
         {6, &Walk::pasteList},   {1, &Walk::selectAllAndDelete}, {3, &Walk::replaceAllByPaste}, {6, &Walk::filter},
-        {6, &Walk::drawCommand}, {2, &Walk::aboutLabel},         {2, &Walk::resizeMain},
+        {6, &Walk::drawCommand}, {2, &Walk::aboutLabel},         {2, &Walk::resizeMain},        {8, &Walk::pressKey},
     };
     // While the draw window is open most actions go there, so that result
     // lists grow long between reloads.
     static constexpr Action kDrawActions[] = {
-        {48, &Walk::start}, {72, &Walk::ticks},       {48, &Walk::stop},
-        {2, &Walk::clear},  {3, &Walk::toggleOption}, {12, &Walk::clickResultLine},
-        {1, &Walk::back},   {1, &Walk::closeDraw},    {4, &Walk::minimiseOrRestoreDraw},
+        {48, &Walk::start},    {72, &Walk::ticks},       {48, &Walk::stop},
+        {2, &Walk::clear},     {3, &Walk::toggleOption}, {12, &Walk::clickResultLine},
+        {1, &Walk::back},      {1, &Walk::closeDraw},    {4, &Walk::minimiseOrRestoreDraw},
+        {40, &Walk::pressKey},
     };
     // Some sessions of the draw window go on for hundreds of results.
     static constexpr Action kRollingActions[] = {
-        {48, &Walk::start},
-        {72, &Walk::ticks},
-        {48, &Walk::stop},
-        {12, &Walk::clickResultLine},
+        {48, &Walk::start}, {72, &Walk::ticks}, {48, &Walk::stop}, {12, &Walk::clickResultLine}, {60, &Walk::pressKey},
     };
     static constexpr Action kAboutActions[] = {
         {3, &Walk::aboutLink},
         {1, &Walk::aboutPicture},
         {1, &Walk::closeAbout},
+        {1, &Walk::pressKey},
     };
     const auto pickFrom = [this](const auto &actions) {
         int total = 0;
@@ -911,14 +1102,16 @@ void Walk::run(int actions)
             checkDraw();
         if (!QTest::currentTestFailed())
             checkAbout();
+        if (!QTest::currentTestFailed())
+            checkFocus();
         if (QTest::currentTestFailed())
             return failed();
         while (m_log.size() > kActionsShownOnFailure)
             m_log.pop_front();
     }
     qInfo("%d program starts, %d filters, %d draw loads, %d results committed (at most %d in a list), %d notices, "
-          "up to %lld lines in a text box",
-          m_restarts, m_filters, m_loads, m_commits, m_longestResultList, m_notices,
+          "%d keys, up to %lld lines in a text box",
+          m_restarts, m_filters, m_loads, m_commits, m_longestResultList, m_notices, m_keys,
           static_cast<long long>(m_mostLines));
 }
 
