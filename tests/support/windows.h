@@ -86,6 +86,16 @@ struct NumberScript
     }
 };
 
+// Clicks the main window's draw command: the draw window it opened, taking
+// its numbers from `script`, or null.
+inline form2 *openDraw(Form1 &main, NumberScript &script)
+{
+    form2 *const draw = openDraw(main);
+    if (draw)
+        script.feed(*draw);
+    return draw;
+}
+
 // A rolling tick, through the timer's own connection as a real one comes.
 inline void tick(form2 &draw)
 {

@@ -92,14 +92,6 @@ private slots:
     void unusualText();
 
 private:
-    // Opens the draw window with its random numbers taken from m_script.
-    form2 *openDraw(Form1 &main)
-    {
-        form2 *const draw = test_support::openDraw(main);
-        if (draw)
-            m_script.feed(*draw);
-        return draw;
-    }
     // One round: start, one tick at r, stop; returns the committed line.
     QString drawOnce(form2 &draw, double r)
     {
@@ -143,7 +135,7 @@ void BadInputTest::checkStillUsable(Form1 &main)
     QCOMPARE(main.Text2().Text(), filtered);
     QCOMPARE(main.Label1().Caption(), informationLine(5, 4));
 
-    form2 *const draw = openDraw(main);
+    form2 *const draw = openDraw(main, m_script);
     QVERIFY(draw);
     QCOMPARE(control<forms::ListBox>(*draw, "List1").ListCount(), 0);
     QCOMPARE(drawOnce(*draw, 0.99), resultLine(1, QStringLiteral("王五")));
@@ -193,7 +185,7 @@ void BadInputTest::hugePasteFiltersAndDraws()
     QVERIFY(m_boxes.calls().empty());
 
     // The draw window reads the filtered list: a hundred thousand candidates.
-    form2 *const draw = openDraw(main);
+    form2 *const draw = openDraw(main, m_script);
     QVERIFY(draw);
     QCOMPARE(qsizetype(draw->State().AllEntries().size()), kept);
     const QStringList candidates = expected.split(QStringLiteral("\r\n"));
@@ -264,7 +256,7 @@ void BadInputTest::unusualText()
     QVERIFY(main.Text1().Text() == source);
     paint(main);
 
-    form2 *const draw = openDraw(main);
+    form2 *const draw = openDraw(main, m_script);
     QVERIFY(draw);
     const QStringList candidates = entriesOf(q(filtered));
     const auto n = double(candidates.size());

@@ -3,16 +3,15 @@
 // and the draw window never shows or commits one, in either mode, however
 // it loaded its list.
 
-#include "forms/check_box.h"
 #include "forms/command_button.h"
-#include "forms/handler.h"
 #include "forms/label.h"
-#include "forms/list_box.h"
 #include "forms/message_box.h"
 #include "forms/strings.h"
 #include "forms/text/text_box.h"
 #include "tests/support/controls.h"
+#include "tests/support/expected.h"
 #include "tests/support/reference_candidates.h"
+#include "tests/support/windows.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/instances.h"
@@ -24,12 +23,10 @@
 #include <cmath>
 #include <vector>
 
+using namespace test_support;
+
 namespace {
 
-const forms::MessageBoxCall kNoContent{QStringLiteral("没内容"), forms::MsgBoxStyle::Exclamation,
-                                       QStringLiteral("提示")};
-const forms::MessageBoxCall kAllDrawn{QStringLiteral("已经随机完所有数据"), forms::MsgBoxStyle::OkOnly,
-                                      QStringLiteral("提示")};
 const double kJustBelowOne = std::nextafter(1.0, 0.0);
 
 // Every White_Space unit, no line break among them that would cut the line.
@@ -37,59 +34,9 @@ const QString kEveryWhiteSpace = QStringLiteral(
     "\t\n\v\f\r \u0085\u00A0\u1680\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008\u2009\u200A\u2028\u2029"
     "\u202F\u205F\u3000");
 
-using test_support::click;
-using test_support::control;
-
-forms::Label &display(const form2 &draw)
-{
-    return control<forms::Label>(draw, "Label1");
-}
-
-QStringList lines(const form2 &draw)
-{
-    QStringList result;
-    const auto &list = control<forms::ListBox>(draw, "List1");
-    for (int i = 0; i < list.ListCount(); ++i)
-        result << list.List(i);
-    return result;
-}
-
-QStringList toList(const std::vector<std::u16string> &entries)
-{
-    QStringList result;
-    for (const std::u16string &entry : entries)
-        result << forms::ToQString(entry);
-    return result;
-}
-
-QStringList candidatesOf(const QString &text)
-{
-    QStringList result;
-    for (const std::u16string_view entry : reference::Candidates(forms::View(text)))
-        result << forms::ToQString(entry);
-    return result;
-}
-
 bool isBlank(const QString &text)
 {
     return reference::IsBlank(forms::View(text));
-}
-
-QString resultLine(int number, const QString &candidate)
-{
-    return QStringLiteral("%1：%2").arg(number).arg(candidate);
-}
-
-// Through the same boundary as the timer's own slot, so an exception shows
-// up as the Critical box of a runtime error.
-void tick(form2 &draw)
-{
-    forms::RunHandler([&draw] { draw.Timer1_Timer(); });
-}
-
-void flushUnloads()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace
@@ -113,42 +60,32 @@ private:
     // opened, takes its random numbers from m_script in turn.
     form2 *pressDraw(const QString &text2)
     {
-        Form1 &main = instances::Form1();
-        main.Show();
+        Form1 &main = shownMain();
         main.Text2().setText(text2);
         // The box makes every lone CR or LF a line break of its own.
         m_held = main.Text2().Text();
-        click(main, "Command2");
-        form2 *const draw = instances::Loadedform2();
-        if (draw)
-            draw->setRandomSource([this] { return m_script.at(m_drawn++); });
-        return draw;
+        return openDraw(main, m_script);
     }
     // Start, one tick, stop: the line committed, if any.
     void drawOnce(form2 &draw, double r)
     {
-        m_script.push_back(r);
-        click(draw, "Command1");
-        tick(draw);
-        click(draw, "Command2");
+        m_script.numbers.push_back(r);
+        play(draw, u"start tick stop");
     }
     [[nodiscard]] int notices() const
     {
-        return int(std::count(m_boxes.calls().begin(), m_boxes.calls().end(), kAllDrawn));
+        return int(std::count(m_boxes.calls().begin(), m_boxes.calls().end(), kAllDrawnBox));
     }
 
     QString m_held; // Text2 as the draw command read it
-    std::vector<double> m_script;
-    std::size_t m_drawn = 0;
+    NumberScript m_script;
     forms::Interception m_boxes;
 };
 
 void BlankCandidatesTest::cleanup()
 {
-    instances::Reset();
-    flushUnloads();
+    resetWindows();
     m_script.clear();
-    m_drawn = 0;
     m_boxes.clear();
 }
 
@@ -179,8 +116,8 @@ void BlankCandidatesTest::drawCommandNeedsACandidate()
     const form2 *const draw = pressDraw(text2);
     if (!opens) {
         QVERIFY(!draw);
-        QCOMPARE(m_boxes.calls(), std::vector<forms::MessageBoxCall>{kNoContent});
-        QVERIFY(candidatesOf(m_held).isEmpty());
+        QCOMPARE(m_boxes.calls(), std::vector<forms::MessageBoxCall>{kNoContentBox});
+        QVERIFY(entriesOf(m_held).isEmpty());
         // Nothing else happened: the box still holds what it held.
         QCOMPARE(instances::Form1().Text2().Text(), m_held);
         return;
@@ -188,7 +125,7 @@ void BlankCandidatesTest::drawCommandNeedsACandidate()
     QVERIFY(draw);
     QVERIFY(draw->isVisible());
     QVERIFY(m_boxes.calls().empty());
-    const QStringList candidates = candidatesOf(m_held);
+    const QStringList candidates = entriesOf(m_held);
     QVERIFY(!candidates.isEmpty());
     QCOMPARE(toList(draw->State().AllEntries()), candidates);
     QCOMPARE(qsizetype(draw->State().LastIndex()), candidates.size() - 1);
@@ -232,13 +169,14 @@ void BlankCandidatesTest::blankLinesAreNeverShownNorCommitted()
 
     form2 *const draw = pressDraw(loadedByClear ? QStringLiteral("戊\r\n己") : text2);
     QVERIFY(draw);
+    const auto &display = control<forms::Label>(*draw, "Label1");
     if (noRepetition)
-        click(*draw, "Check1");
+        play(*draw, u"option");
     if (loadedByClear) {
         instances::Form1().Text2().setText(text2);
-        click(*draw, "Command4");
+        play(*draw, u"clear");
     }
-    const QStringList candidates = candidatesOf(instances::Form1().Text2().Text());
+    const QStringList candidates = entriesOf(instances::Form1().Text2().Text());
     QVERIFY(!candidates.isEmpty());
     QCOMPARE(toList(draw->State().AllEntries()), candidates);
     QCOMPARE(qsizetype(draw->State().LastIndex()), candidates.size() - 1);
@@ -254,7 +192,7 @@ void BlankCandidatesTest::blankLinesAreNeverShownNorCommitted()
         rs.push_back(kJustBelowOne);
         for (const double r : rs) {
             drawOnce(*draw, r);
-            const QString shown = display(*draw).Caption();
+            const QString shown = display.Caption();
             QVERIFY2(!isBlank(shown), qPrintable(QStringLiteral("r = %1").arg(r)));
             QCOMPARE(shown, candidates[qsizetype(std::floor(r * n))]);
             committed << shown;
@@ -264,7 +202,7 @@ void BlankCandidatesTest::blankLinesAreNeverShownNorCommitted()
         const double rs[] = {0.0, kJustBelowOne, 0.5};
         for (qsizetype i = 0; i < candidates.size(); ++i) {
             drawOnce(*draw, rs[i % 3]);
-            const QString shown = display(*draw).Caption();
+            const QString shown = display.Caption();
             QVERIFY2(!isBlank(shown), qPrintable(QStringLiteral("draw %1").arg(i + 1)));
             committed << shown;
         }
@@ -276,18 +214,17 @@ void BlankCandidatesTest::blankLinesAreNeverShownNorCommitted()
         QCOMPARE(sorted, expected);
 
         // The pool is drawn out: no blank line is left to roll.
-        click(*draw, "Command1");
-        tick(*draw);
+        play(*draw, u"start tick");
         QVERIFY(!draw->Timer1().isActive());
         QCOMPARE(notices(), 1);
-        QCOMPARE(lines(*draw).size(), candidates.size());
+        QCOMPARE(resultLines(*draw).size(), candidates.size());
     }
 
     QStringList expectedLines;
     for (qsizetype i = 0; i < committed.size(); ++i)
-        expectedLines << resultLine(int(i + 1), committed[i]);
-    QCOMPARE(lines(*draw), expectedLines);
-    QCOMPARE(m_drawn, m_script.size());
+        expectedLines << resultLine(i + 1, committed[i]);
+    QCOMPARE(resultLines(*draw), expectedLines);
+    QCOMPARE(m_script.taken, m_script.numbers.size());
     QCOMPARE(int(m_boxes.calls().size()), notices());
 }
 
@@ -333,15 +270,13 @@ void BlankCandidatesTest::reloadFindingOnlyBlankLines()
 
     form2 *const draw = pressDraw(QStringLiteral("甲\r\n乙"));
     QVERIFY(draw);
-    m_script = {kJustBelowOne};
+    const auto &display = control<forms::Label>(*draw, "Label1");
+    m_script.numbers = {kJustBelowOne};
     std::vector<bool> timerWhileShown;
     forms::Interception boxes(
         [&](const forms::MessageBoxCall &) { timerWhileShown.push_back(draw->Timer1().isActive()); });
 
-    click(*draw, "Command1");
-    tick(*draw);
-    if (!whileRolling)
-        click(*draw, "Command2");
+    play(*draw, whileRolling ? u"start tick" : u"start tick stop");
     instances::Form1().Text2().setText(blank);
     click(*draw, reload.toLatin1().constData());
 
@@ -350,29 +285,27 @@ void BlankCandidatesTest::reloadFindingOnlyBlankLines()
     QVERIFY(draw->State().Exhausted());
     QCOMPARE(draw->State().LastIndex(), -1);
     QCOMPARE(draw->State().ResultNo(), 1);
-    QVERIFY(lines(*draw).isEmpty());
+    QVERIFY(resultLines(*draw).isEmpty());
     QCOMPARE(draw->Timer1().isActive(), whileRolling);
-    QCOMPARE(display(*draw).Caption(), QStringLiteral("乙"));
+    QCOMPARE(display.Caption(), QStringLiteral("乙"));
 
-    if (!whileRolling)
-        click(*draw, "Command1");
-    tick(*draw);
+    play(*draw, whileRolling ? u"tick" : u"start tick");
     QVERIFY(!draw->Timer1().isActive());
-    QCOMPARE(boxes.calls(), std::vector<forms::MessageBoxCall>{kAllDrawn});
+    QCOMPARE(boxes.calls(), std::vector<forms::MessageBoxCall>{kAllDrawnBox});
     QCOMPARE(timerWhileShown, std::vector<bool>{false});
 
-    click(*draw, "Command2");
-    QCOMPARE(boxes.calls(), (std::vector<forms::MessageBoxCall>{kAllDrawn, kAllDrawn}));
-    QVERIFY(lines(*draw).isEmpty());
-    QCOMPARE(display(*draw).Caption(), QStringLiteral("乙"));
+    play(*draw, u"stop");
+    QCOMPARE(boxes.calls(), (std::vector<forms::MessageBoxCall>{kAllDrawnBox, kAllDrawnBox}));
+    QVERIFY(resultLines(*draw).isEmpty());
+    QCOMPARE(display.Caption(), QStringLiteral("乙"));
     QVERIFY(control<forms::CommandButton>(*draw, "Command1").isEnabled());
-    QCOMPARE(m_drawn, m_script.size());
+    QCOMPARE(m_script.taken, m_script.numbers.size());
 
     // Names again, and the next clear rolls them.
     instances::Form1().Text2().setText(QStringLiteral("\r\n丙\r\n "));
-    click(*draw, "Command4");
+    play(*draw, u"clear");
     drawOnce(*draw, 0.0);
-    QCOMPARE(lines(*draw), QStringList{resultLine(1, QStringLiteral("丙"))});
+    QCOMPARE(resultLines(*draw), QStringList{resultLine(1, QStringLiteral("丙"))});
     QCOMPARE(boxes.calls().size(), std::size_t(2));
 }
 

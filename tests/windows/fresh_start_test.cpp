@@ -2,14 +2,12 @@
 // numbers from the program's generator, and a fresh start (what
 // instances::Reset stands for) seeds a new one from std::random_device.
 
-#include "forms/handler.h"
 #include "forms/label.h"
-#include "forms/list_box.h"
 #include "forms/message_box.h"
 #include "forms/random.h"
-#include "forms/text/text_box.h"
 #include "tests/support/controls.h"
-#include "windows/form1.h"
+#include "tests/support/expected.h"
+#include "tests/support/windows.h"
 #include "windows/form2.h"
 #include "windows/instances.h"
 
@@ -17,10 +15,9 @@
 
 #include <cmath>
 
-namespace {
+using namespace test_support;
 
-using test_support::click;
-using test_support::control;
+namespace {
 
 constexpr int kCandidates = 1000;
 constexpr int kTicks = 8;
@@ -49,8 +46,7 @@ private:
 
 void FreshStartTest::cleanup()
 {
-    instances::Reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    resetWindows();
     m_boxes.clear();
 }
 
@@ -62,26 +58,22 @@ void FreshStartTest::eachStartRollsItsOwnSequence()
     const QStringList names = numberedNames();
     QList<QStringList> starts;
     for (int start = 0; start < 2; ++start) {
-        instances::Reset();
+        resetWindows();
         // A copy of the generator the program just seeded predicts what the window shows.
         forms::Random predicted = instances::Rnd();
 
-        Form1 &main = instances::Form1();
-        main.Show();
-        main.Text2().setText(names.join(QStringLiteral("\r\n")));
-        click(main, "Command2");
-        form2 *const draw = instances::Loadedform2();
-        QVERIFY(draw);
+        form2 &draw = openDrawWith(names.join(QStringLiteral("\r\n")));
+        const auto &display = control<forms::Label>(draw, "Label1");
 
         QStringList shown;
-        click(*draw, "Command1");
+        play(draw, u"start");
         for (int i = 0; i < kTicks; ++i) {
-            forms::RunHandler([draw] { draw->Timer1_Timer(); });
-            shown << control<forms::Label>(*draw, "Label1").Caption();
+            tick(draw);
+            shown << display.Caption();
             QCOMPARE(shown.last(), names[qsizetype(std::floor(predicted.Next() * kCandidates))]);
         }
-        click(*draw, "Command2");
-        QCOMPARE(control<forms::ListBox>(*draw, "List1").List(0), QStringLiteral("1：") + shown.last());
+        play(draw, u"stop");
+        QCOMPARE(resultLines(draw).value(0), resultLine(1, shown.last()));
         starts << shown;
     }
     QVERIFY2(starts[0] != starts[1], qPrintable(starts[0].join(u' ')));
