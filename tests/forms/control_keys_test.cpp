@@ -158,8 +158,8 @@ void ControlKeysTest::disablingTheFocusedButtonKeepsTheFocusOffTheNextControl()
 void ControlKeysTest::disablingAnotherButtonLeavesTheFocus()
 {
     KeyWindow window;
-    auto *const other
-        = new forms::CommandButton(&window, QStringLiteral("Other"), QStringLiteral("二"), TwipsRect{0, 600, 1500, 500});
+    auto *const other = new forms::CommandButton(&window, QStringLiteral("Other"), QStringLiteral("二"),
+                                                 TwipsRect{0, 600, 1500, 500});
     QVERIFY(showActive(window));
     window.first->SetFocus();
     other->setEnabled(false);
