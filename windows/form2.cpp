@@ -212,9 +212,14 @@ bool form2::noRepetition() const
     return m_Check1->Value() == 1;
 }
 
+QString form2::allDrawnText()
+{
+    return QStringLiteral("已经随机完所有数据");
+}
+
 void form2::showAllDrawn()
 {
-    forms::MsgBox(QStringLiteral("已经随机完所有数据"), forms::MsgBoxStyle::OkOnly, QStringLiteral("提示"));
+    forms::MsgBox(allDrawnText(), forms::MsgBoxStyle::OkOnly, QStringLiteral("提示"));
 }
 
 Stage *form2::stage() const

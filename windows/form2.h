@@ -37,6 +37,9 @@ public:
     // sequence unless a test scripts it.
     void setRandomSource(std::function<double()> source) { m_random = std::move(source); }
 
+    // The message shown when no candidate is left to draw.
+    [[nodiscard]] static QString allDrawnText();
+
     [[nodiscard]] const draw::DrawState &State() const { return m_state; }
     [[nodiscard]] QTimer &Timer1() const { return *m_Timer1; }
     [[nodiscard]] forms::Label &Label1() const { return *m_Label1; }

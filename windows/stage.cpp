@@ -25,11 +25,12 @@ constexpr int kCursorIdleMilliseconds = 2000;
 constexpr int kResultLines = 5;
 
 // The stage's layout, in parts of its width and height: the candidate fills
-// nine tenths of the width and at most half the height; five result lines
-// sit beneath it.
+// nine tenths of the width and at most about half the height; beneath it a
+// row for the all-drawn notice, then five result lines.
 constexpr qreal kSideMargin = 0.05;
-constexpr qreal kCandidateTop = 0.05;
-constexpr qreal kCandidateHeight = 0.5;
+constexpr qreal kCandidateTop = 0.04;
+constexpr qreal kCandidateHeight = 0.46;
+constexpr qreal kNoticeTop = 0.51;
 constexpr qreal kResultsTop = 0.6;
 constexpr qreal kResultsHeight = 0.35;
 // Readable from the back of a room: below this the candidate is elided.
@@ -149,6 +150,12 @@ QRectF Stage::resultsBox() const
     return {width() * kSideMargin, height() * kResultsTop, width() * (1 - 2 * kSideMargin), height() * kResultsHeight};
 }
 
+QRectF Stage::noticeBox() const
+{
+    return {width() * kSideMargin, height() * kNoticeTop, width() * (1 - 2 * kSideMargin),
+            resultsBox().height() / kResultLines};
+}
+
 QRectF Stage::candidateRect(const forms::FittedLine &line) const
 {
     QRectF rect(QPointF(), line.size());
@@ -194,7 +201,8 @@ void Stage::candidateChanged()
 
 void Stage::resultsChanged()
 {
-    update(resultsBox().toAlignedRect());
+    // A stop can empty the pool, a clear or an option change refills it.
+    update(resultsBox().united(noticeBox()).toAlignedRect());
 }
 
 void Stage::paintEvent(QPaintEvent *event)
@@ -214,6 +222,16 @@ void Stage::paintEvent(QPaintEvent *event)
         m_shown.candidateVisible = line.visibleText();
         m_shown.candidateRect = placed;
         m_shown.candidatePixelSize = line.pixelSize();
+    }
+
+    const QRectF notice = noticeBox();
+    if (event->region().intersects(notice.toAlignedRect())) {
+        // The message box is the operator's; the room reads it here.
+        m_shown.notice = m_draw.State().Exhausted() ? form2::allDrawnText() : QString();
+        const forms::FittedLine &line = m_results->line(m_shown.notice);
+        QRectF place(QPointF(), line.size());
+        place.moveCenter(notice.center());
+        line.paint(painter, place.topLeft(), colours.color(QPalette::Text));
     }
 
     const QRectF results = resultsBox();

@@ -3,8 +3,9 @@
 // The stage: the draw window as an audience sees it, full screen on a
 // projector. It shows the candidate on display as large as the screen
 // allows and the latest results beneath it, follows the draw window's
-// display and result list as they change, and drives the draw through the
-// draw window's own handlers. It keeps nothing but what it shows.
+// display and result list as they change, says so in large type when every
+// candidate has been drawn, and drives the draw through the draw window's
+// own handlers. It keeps nothing but what it shows.
 //
 // Keys: Space, Enter, Return, keypad Enter, PageDown, Right and Down, what
 // presentation remotes send for "next", press start when start is enabled,
@@ -45,6 +46,7 @@ public:
         QString candidateVisible; // what of it stays in view
         QRectF candidateRect;     // where it was drawn
         qreal candidatePixelSize = 0;
+        QString notice;      // the all-drawn notice, or nothing
         QStringList results; // newest first
     };
 
@@ -74,6 +76,7 @@ private:
     void candidateChanged();
     void resultsChanged();
     [[nodiscard]] QRectF candidateBox() const;
+    [[nodiscard]] QRectF noticeBox() const;
     [[nodiscard]] QRectF resultsBox() const;
     [[nodiscard]] QRectF candidateRect(const forms::FittedLine &line) const;
     [[nodiscard]] QStringList latestResults() const;

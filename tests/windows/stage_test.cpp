@@ -615,6 +615,7 @@ void StageTest::followsTheDrawWindow()
         newest << draw.List1().List(row);
     QTRY_COMPARE(stage.shown().results, newest);
     QVERIFY(newest.first().startsWith(QStringLiteral("7：")));
+    QVERIFY(stage.shown().notice.isEmpty()); // with repetition nothing runs out
     QCOMPARE(control<forms::SingleLineTextBox>(draw, "Text1").Text(), newest.first());
 
     // A clear empties the results and keeps the display.
@@ -636,7 +637,7 @@ void StageTest::followsTheDrawWindow()
 
 void StageTest::allDrawnMessageOverTheStage()
 {
-    form2 &draw = openDraw(QStringLiteral("甲"));
+    form2 &draw = openDraw(QStringLiteral("甲\r\n乙"));
     test_support::click(draw, "Check1");
     Stage &stage = stageByF11(draw);
 
@@ -647,20 +648,32 @@ void StageTest::allDrawnMessageOverTheStage()
         // The box's owner: the window the user is looking at.
         over << QApplication::activeWindow();
     });
-    QTest::keyClick(&stage, Qt::Key_Space);
-    draw.Timer1_Timer();
-    QTest::keyClick(&stage, Qt::Key_Space); // 1：甲; the pool is empty
+    for (int round = 0; round < 2; ++round) {
+        QTRY_VERIFY(stage.shown().notice.isEmpty());
+        QTest::keyClick(&stage, Qt::Key_Space);
+        draw.Timer1_Timer();
+        QTest::keyClick(&stage, Qt::Key_Space);
+    }
+    // The pool is empty: the room reads it on the stage, with the last
+    // winner still on display.
+    QTRY_COMPARE(stage.shown().notice, kAllDrawn);
+    QCOMPARE(stage.shown().candidate, draw.List1().List(1).mid(2));
+    QVERIFY(boxes.calls().empty());
+
     QTest::keyClick(&stage, Qt::Key_Space);
     draw.Timer1_Timer();                    // finds it so
     QTest::keyClick(&stage, Qt::Key_Space); // stop repeats the message
-
     QCOMPARE(boxes.calls().size(), std::size_t{2});
     for (const forms::MessageBoxCall &call : boxes.calls())
         QCOMPARE(call.text, kAllDrawn);
     QCOMPARE(timerOff, (QList<bool>{true, true}));
     QCOMPARE(over, (QList<QWidget *>{&stage, &stage}));
-    QCOMPARE(draw.List1().ListCount(), 1);
+    QCOMPARE(draw.List1().ListCount(), 2);
     QCOMPARE(draw.stage(), &stage);
+
+    // A clear refills the pool.
+    draw.Command4_Click();
+    QTRY_VERIFY(stage.shown().notice.isEmpty());
 }
 
 void StageTest::unloadingTheDrawWindowClosesTheStage_data()
@@ -817,8 +830,9 @@ void StageTest::everyNameFits()
         QVERIFY2(shown.candidateVisible.startsWith(firstGrapheme(name)), qPrintable(shown.candidateVisible));
         QVERIFY2(shown.candidateVisible.endsWith(lastGrapheme(name)), qPrintable(shown.candidateVisible));
     } else {
-        // As large as it fits: it fills the width, or the height allowed.
-        QVERIFY2(box.width() >= screen.width() * 0.9 - 1 || box.height() >= screen.height() * 0.5 - 1,
+        // As large as it fits: it fills the width, or the height allowed,
+        // a little under half, which leaves a row for the all-drawn notice.
+        QVERIFY2(box.width() >= screen.width() * 0.9 - 1 || box.height() >= screen.height() * 0.46 - 1,
                  qPrintable(QStringLiteral("%1x%2").arg(box.width()).arg(box.height())));
         QCOMPARE(shown.candidateVisible, name);
     }
