@@ -3,9 +3,10 @@
 // The draw window. Start sets Timer1 rolling: every tick shows a random
 // candidate in the large display Label1; stop commits the candidate on
 // display as a numbered line of List1 and, with the no-repetition option
-// Check1, takes it out of the pool. The candidates come from the main
-// window's Text2 at every load: opening, clear (Command4) and each change
-// of the option. The draw state itself lives in draw::DrawState.
+// Check1, takes it out of the pool. The candidates, the lines of the main
+// window's Text2 that are not blank, are read at every load: opening, clear
+// (Command4) and each change of the option. The draw state itself lives in
+// draw::DrawState.
 
 #include "draw/draw_state.h"
 #include "forms/form.h"

@@ -784,7 +784,6 @@ void StageTest::everyNameFits_data()
         {"long right to left", longHebrew, true, true},
         {"emoji", QStringLiteral("🎉王小明🎉"), false, false},
         {"emoji sequence", QStringLiteral("👨‍👩‍👧‍👦 张家"), false, false},
-        {"empty", QString(), false, false},
     };
     for (const auto &name : names) {
         QTest::addRow("%s on the projector", name.row) << name.name << kProjector << name.elidedOnProjector;
@@ -819,8 +818,6 @@ void StageTest::everyNameFits()
              qPrintable(QStringLiteral("%1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())));
     QVERIFY(box.width() <= screen.width() * 0.9 + 0.5);
     QVERIFY(box.height() <= screen.height() * 0.5 + 0.5);
-    if (name.isEmpty())
-        return;
 
     if (elided) {
         QCOMPARE(shown.candidatePixelSize, stage.minimumPixelSize());
