@@ -53,6 +53,7 @@ private slots:
     void clientAreaInTwips();
 
     void labelSizesItselfToItsCaption();
+    void labelReportsChangesAndDoubleClicks();
     void listIndexRaisesClick();
     void checkBoxClickFollowsToggle();
 
@@ -167,6 +168,31 @@ void FormsLayerTest::labelSizesItselfToItsCaption()
     // Markup in a caption is shown as it is, never interpreted.
     label.setCaption(QStringLiteral("<b>x</b>"));
     QCOMPARE(label.textFormat(), Qt::PlainText);
+}
+
+void FormsLayerTest::labelReportsChangesAndDoubleClicks()
+{
+    Probe window;
+    window.show();
+    forms::Label label(&window, QStringLiteral("L"), QStringLiteral("甲"), {0, 0, 1500, 600},
+                       forms::Label::AutoSize::Off);
+    label.show();
+    QSignalSpy changes(&label, &forms::Label::Change);
+    QSignalSpy clicks(&label, &forms::Label::Click);
+    QSignalSpy doubleClicks(&label, &forms::Label::DblClick);
+
+    label.setCaption(QStringLiteral("乙"));
+    label.setCaption(QStringLiteral("乙")); // the same text again is no change
+    label.setCaption(QString());
+    QCOMPARE(changes.count(), 2);
+
+    QTest::mouseDClick(&label, Qt::LeftButton);
+    QCOMPARE(doubleClicks.count(), 1);
+    QTest::mouseDClick(&label, Qt::RightButton);
+    QCOMPARE(doubleClicks.count(), 1);
+    QTest::mouseClick(&label, Qt::LeftButton);
+    QCOMPARE(doubleClicks.count(), 1);
+    QVERIFY(clicks.count() >= 1);
 }
 
 void FormsLayerTest::listIndexRaisesClick()
