@@ -28,12 +28,14 @@
 #include "windows/form2.h"
 #include "windows/form3.h"
 #include "windows/instances.h"
+#include "windows/stage.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QPixmap>
 #include <QPointer>
 #include <QTest>
@@ -141,6 +143,8 @@ struct DrawModel
     bool stopEnabled = false;
     bool noRepetition = false;
     bool minimized = false;
+    bool stage = false;       // shown full screen
+    bool hidden = false;      // in the stage's place, until shown again
     bool longSession = false; // the walk's choice, not the window's state
     QStringList candidates;   // of the last load
     QStringList notDrawn;     // no repetition: the candidates of the load still in play
@@ -236,6 +240,9 @@ private:
     void aboutPicture();
     void closeAbout();
     void pressKey();
+    void openStage();
+    void stageKey();
+    void leaveStage();
     // The window the user last brought forward, still loaded.
     QWidget *front();
     // The draw window's control `name` clicked; a click on an enabled
@@ -298,6 +305,8 @@ private:
     int m_longestResultList = 0;
     qsizetype m_mostLines = 0;
     int m_keys = 0;
+    int m_stages = 0;
+    int m_stageKeys = 0;
 };
 
 QString Walk::randomBreak()
@@ -555,7 +564,9 @@ void Walk::drawCommanded()
         return;
     }
     if (m_draw.open) {
+        // Shown again beside the stage, if that is open.
         m_draw.minimized = false;
+        m_draw.hidden = false;
         m_front = instances::Loadedform2();
         return;
     }
@@ -940,6 +951,72 @@ QWidget *Walk::front()
     return &main();
 }
 
+// A double-click on the display: the keys that open the stage are window
+// shortcuts, which need a window the offscreen platform has activated.
+void Walk::openStage()
+{
+    form2 *const window = draw("double-click the display");
+    if (!window)
+        return drawCommand();
+    if (m_draw.minimized)
+        return minimiseOrRestoreDraw();
+    QTest::mouseDClick(&window->Label1(), Qt::LeftButton);
+    m_draw.stage = true;
+    m_draw.hidden = true;
+    ++m_stages;
+    m_front = window->stage();
+}
+
+// A key to the stage: the remote's keys advance the draw, the others do nothing.
+void Walk::stageKey()
+{
+    form2 *const window = instances::Loadedform2();
+    Stage *const stage = window ? window->stage() : nullptr;
+    if (!stage)
+        return openStage();
+    struct Key
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool advances;
+    };
+    static const Key kKeys[] = {
+        {Qt::Key_Space, Qt::NoModifier, true},     {Qt::Key_Return, Qt::NoModifier, true},
+        {Qt::Key_Enter, Qt::KeypadModifier, true}, {Qt::Key_PageDown, Qt::NoModifier, true},
+        {Qt::Key_Right, Qt::NoModifier, true},     {Qt::Key_Down, Qt::NoModifier, true},
+        {Qt::Key_PageUp, Qt::NoModifier, false},   {Qt::Key_Left, Qt::NoModifier, false},
+        {Qt::Key_Up, Qt::NoModifier, false},       {Qt::Key_B, Qt::NoModifier, false},
+        {Qt::Key_Period, Qt::NoModifier, false},   {Qt::Key_Tab, Qt::NoModifier, false},
+        {Qt::Key_Delete, Qt::NoModifier, false},   {Qt::Key_C, Qt::ControlModifier, false},
+    };
+    const Key &key = kKeys[below(std::size(kKeys))];
+    log(QStringLiteral("stage: key %1").arg(QKeySequence(key.key | key.modifiers).toString()));
+    QTest::keyClick(stage, key.key, key.modifiers);
+    ++m_stageKeys;
+    if (!key.advances)
+        return;
+    if (m_draw.startEnabled)
+        started();
+    else if (m_draw.stopEnabled)
+        stopped();
+}
+
+void Walk::leaveStage()
+{
+    form2 *const window = instances::Loadedform2();
+    Stage *const stage = window ? window->stage() : nullptr;
+    if (!stage)
+        return openStage();
+    static constexpr Qt::Key kKeys[] = {Qt::Key_Escape, Qt::Key_F11, Qt::Key_F5};
+    const Qt::Key key = kKeys[below(std::size(kKeys))];
+    log(QStringLiteral("stage: leave by %1").arg(QKeySequence(key).toString()));
+    QTest::keyClick(stage, key);
+    m_draw.stage = false;
+    m_draw.hidden = false;
+    m_draw.minimized = false; // shown again in front
+    m_front = window;
+}
+
 void Walk::checkFocus()
 {
     const form2 *const window = instances::Loadedform2();
@@ -998,6 +1075,20 @@ void Walk::checkDraw()
     QCOMPARE(control<forms::CommandButton>(*window, "Command2").isEnabled(), m_draw.stopEnabled);
     QCOMPARE(control<forms::CheckBox>(*window, "Check1").Value(), m_draw.noRepetition ? 1 : 0);
     QCOMPARE(window->isMinimized(), m_draw.minimized);
+    QCOMPARE(window->isVisible(), !m_draw.hidden);
+    Stage *const stage = window->stage();
+    QCOMPARE(stage != nullptr, m_draw.stage);
+    if (stage) {
+        // A view of the draw window, in its place: the candidate on display
+        // and the latest five results, newest first.
+        QVERIFY(stage->isVisible());
+        stage->grab();
+        QCOMPARE(stage->shown().candidate, m_draw.display);
+        QStringList latest;
+        for (qsizetype i = m_draw.results.size() - 1; i >= 0 && latest.size() < 5; --i)
+            latest << m_draw.results[i];
+        QCOMPARE(stage->shown().results, latest);
+    }
 
     const QStringList results = resultLines(*window);
     QCOMPARE(window->State().ResultNo(), results.size() + 1);
@@ -1049,11 +1140,18 @@ void Walk::run(int actions)
         {48, &Walk::start},    {72, &Walk::ticks},       {48, &Walk::stop},
         {2, &Walk::clear},     {3, &Walk::toggleOption}, {12, &Walk::clickResultLine},
         {1, &Walk::back},      {1, &Walk::closeDraw},    {4, &Walk::minimiseOrRestoreDraw},
-        {40, &Walk::pressKey},
+        {40, &Walk::pressKey}, {2, &Walk::openStage},
     };
     // Some sessions of the draw window go on for hundreds of results.
     static constexpr Action kRollingActions[] = {
         {48, &Walk::start}, {72, &Walk::ticks}, {48, &Walk::stop}, {12, &Walk::clickResultLine}, {60, &Walk::pressKey},
+    };
+    // On the stage the draw goes on from the keys of a remote; now and then
+    // the presenter turns to the main window.
+    static constexpr Action kStageActions[] = {
+        {72, &Walk::ticks},
+        {96, &Walk::stageKey},
+        {4, &Walk::leaveStage},
     };
     static constexpr Action kAboutActions[] = {
         {3, &Walk::aboutLink},
@@ -1078,6 +1176,10 @@ void Walk::run(int actions)
         // Now and then the program is ended and started again.
         if (below(2000) == 0)
             closeMain();
+        else if (m_draw.open && m_draw.stage && !m_draw.hidden && chance(5))
+            pickFrom(kDrawActions);
+        else if (m_draw.open && m_draw.stage)
+            chance(95) ? pickFrom(kStageActions) : pickFrom(kMainActions);
         else if (m_draw.open && m_draw.longSession && !chance(10))
             pickFrom(kRollingActions);
         else if (m_draw.open && chance(70))
@@ -1110,8 +1212,8 @@ void Walk::run(int actions)
             m_log.pop_front();
     }
     qInfo("%d program starts, %d filters, %d draw loads, %d results committed (at most %d in a list), %d notices, "
-          "%d keys, up to %lld lines in a text box",
-          m_restarts, m_filters, m_loads, m_commits, m_longestResultList, m_notices, m_keys,
+          "%d keys, %d stages with %d keys, up to %lld lines in a text box",
+          m_restarts, m_filters, m_loads, m_commits, m_longestResultList, m_notices, m_keys, m_stages, m_stageKeys,
           static_cast<long long>(m_mostLines));
 }
 
