@@ -1,9 +1,12 @@
 #pragma once
 
-// The entry-list rules written out directly, with their own splitting: a
-// slow oracle that shares no code with the entries library, for the
-// differential tests, the fuzzer and the window tests.
+// The entry-list rules written out directly, with their own splitting and
+// their own list of White_Space: a slow oracle that shares no code with the
+// entries library, for the differential tests, the fuzzer and the window
+// tests.
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +31,28 @@ inline std::vector<std::u16string_view> Split(std::u16string_view text)
     }
     list.push_back(text.substr(start));
     return list;
+}
+
+// The code points with the Unicode White_Space property, one by one.
+inline constexpr char16_t kWhiteSpace[] = {
+    0x0009, 0x000A, 0x000B, 0x000C, 0x000D, 0x0020, 0x0085, 0x00A0, 0x1680, 0x2000, 0x2001, 0x2002, 0x2003,
+    0x2004, 0x2005, 0x2006, 0x2007, 0x2008, 0x2009, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000,
+};
+
+inline bool IsWhiteSpace(char16_t unit)
+{
+    return std::find(std::begin(kWhiteSpace), std::end(kWhiteSpace), unit) != std::end(kWhiteSpace);
+}
+
+// The entry without White_Space at either end.
+inline std::u16string Key(std::u16string_view entry)
+{
+    std::u16string key(entry);
+    while (!key.empty() && IsWhiteSpace(key.front()))
+        key.erase(0, 1);
+    while (!key.empty() && IsWhiteSpace(key.back()))
+        key.pop_back();
+    return key;
 }
 
 // Each entry is searched for in the whole result built so far.
