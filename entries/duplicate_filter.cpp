@@ -1,132 +1,213 @@
 #include "duplicate_filter.h"
 
-#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <stdexcept>
 
+#include "entry_key.h"
 #include "entry_list.h"
-#include "suffix_automaton.h"
 
 namespace entries {
 
 namespace {
 
-// Position of the CR of the first separator at or after `from`, or npos.
-std::size_t NextSeparator(std::u16string_view text, std::size_t from)
+// A non-blank entry: units [begin, end) of the source.
+struct Span
 {
-    for (std::size_t i = from; i + 1 < text.size(); ++i) {
-        if (text[i] == u'\r' && text[i + 1] == u'\n')
-            return i;
-    }
-    return std::u16string_view::npos;
+    std::uint32_t begin;
+    std::uint32_t end;
+};
+
+// A kept key, as a view into the source, with the high half of its hash so
+// that most other keys are told apart without reading the source. A length
+// of 0 marks a free slot: no key is empty.
+struct Slot
+{
+    std::uint32_t begin;
+    std::uint32_t length;
+    std::uint32_t tag;
+};
+
+// A key between being hashed and being looked up.
+struct Pending
+{
+    std::uint32_t begin;
+    std::uint32_t length;
+    std::uint64_t hash;
+};
+
+inline void Prefetch(const void *address)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(address);
+#else
+    static_cast<void>(address);
+#endif
 }
 
-// Tags in the automaton.
-constexpr int kLaterEntryPrefix = 0; // prefixes of kept entries after the first
-constexpr int kClosedLaterEntry = 1; // kept entries after the first that a separator follows
+constexpr std::uint64_t kPrime1 = 0x9E3779B185EBCA87ULL;
+constexpr std::uint64_t kPrime2 = 0xC2B2AE3D27D4EB4FULL;
 
-// The states a test passed through, so that adding the entry afterwards can
-// start where the test stopped instead of at the root.
-struct Trail
+std::uint64_t Load4(const char16_t *units)
 {
-    std::array<SuffixAutomaton::End, 32> states{};
-    std::size_t matched = 0; // units of the entry that were found
+    std::uint64_t word;
+    std::memcpy(&word, units, sizeof word);
+    return word;
+}
 
-    // Adds `entry`, tagging its prefixes when it is not the first entry;
-    // returns its end.
-    SuffixAutomaton::End Add(SuffixAutomaton &automaton, std::u16string_view entry, bool tagPrefixes) const
-    {
-        SuffixAutomaton::End end = SuffixAutomaton::kStart;
-        if (tagPrefixes)
-            automaton.Tag(end, kLaterEntryPrefix);
-        std::size_t from = 0;
-        const std::size_t m = matched;
-        if (m > 0 && m <= states.size() && automaton.IsEndOf(states[m - 1], m)) {
-            if (tagPrefixes) {
-                for (std::size_t i = 0; i < m; ++i)
-                    automaton.Tag(states[i], kLaterEntryPrefix);
-            }
-            end = states[m - 1];
-            from = m;
-        }
-        for (const char16_t unit : entry.substr(from)) {
-            end = automaton.Append(end, unit);
-            if (tagPrefixes)
-                automaton.Tag(end, kLaterEntryPrefix);
-        }
-        return end;
+// Four units at a time, then a full avalanche: names are a few units long,
+// so the cost is mostly the final mix.
+std::uint64_t Hash(const char16_t *key, std::size_t length)
+{
+    std::uint64_t h = length * kPrime1;
+    std::size_t i = 0;
+    for (; i + 4 <= length; i += 4)
+        h = std::rotl(h ^ (Load4(key + i) * kPrime2), 31) * kPrime1;
+    std::uint64_t tail = 0;
+    for (std::size_t k = 0; i + k < length; ++k)
+        tail |= static_cast<std::uint64_t>(key[i + k]) << (16 * k);
+    h = std::rotl(h ^ (tail * kPrime2), 31) * kPrime1;
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ULL;
+    h ^= h >> 33;
+    return h;
+}
+
+bool SameUnits(const char16_t *a, const char16_t *b, std::size_t length)
+{
+    std::size_t i = 0;
+    for (; i + 4 <= length; i += 4) {
+        if (Load4(a + i) != Load4(b + i))
+            return false;
     }
-};
+    for (; i < length; ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
+// The entries that are not blank, found in one scan. An entry ends at the
+// CR of the next CR LF; a lone CR or LF is part of it.
+std::size_t FindEntries(const char16_t *text, std::size_t size, Span *spans)
+{
+    std::size_t count = 0;
+    std::size_t begin = 0;
+    for (;;) {
+        // An LF at `begin` cannot close a separator: the unit before it is
+        // the previous separator's LF, or there is none.
+        std::size_t i = begin + 1;
+        while (i < size && !(text[i] == u'\n' && text[i - 1] == u'\r'))
+            ++i;
+        const std::size_t end = i < size ? i - 1 : size;
+        std::size_t first = begin;
+        while (first < end && IsWhiteSpace(text[first]))
+            ++first;
+        if (first < end)
+            spans[count++] = {static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end)};
+        if (end == size)
+            return count;
+        begin = end + kSeparator.size();
+    }
+}
 
 } // namespace
 
-// An entry holds no CR LF, so any occurrence of it in the result lies inside
-// one kept entry e plus the LF before e and the CR after it. The first kept
-// entry has no LF before it, and the last one no CR after it yet.
-//
-// The automaton holds the kept entries alone; the separator units around
-// them are accounted for by tags. A non-empty entry x occurs in the result
-// exactly when one of these holds:
-//   x occurs in some kept e;
-//   x = y CR, and y is a suffix of a kept e that a separator follows;
-//   x = LF y, and y is a prefix of a kept e after the first;
-//   x = LF y CR, and y is a kept e after the first that a separator follows.
-// Each test costs a few walks over x, instead of a scan of the result.
+// Two passes: one over the source finds the non-blank entries, which sizes
+// the table once; one over those entries looks each key up. The lookup
+// runs a fixed distance behind the hashing, whose prefetch brings the
+// key's slot into the cache by the time it is needed.
 std::u16string FilterDuplicates(std::u16string_view source)
 {
+    const std::size_t size = source.size();
+    if (size == 0)
+        return {};
+    if (size > std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("duplicate filter: source of 2^32 units or more");
+    const char16_t *const text = source.data();
+
+    // Every non-blank entry but the last holds a unit and is followed by a
+    // separator.
+    const auto spans = std::make_unique_for_overwrite<Span[]>((size + 2) / 3);
+    const std::size_t count = FindEntries(text, size, spans.get());
+    if (count == 0)
+        return {};
+
+    std::size_t slotCount = 2;
+    while (slotCount < 2 * count)
+        slotCount *= 2;
+    const auto table = std::make_unique<Slot[]>(slotCount);
+    const std::size_t mask = slotCount - 1;
+
+    constexpr std::size_t kAhead = 16;
+    Pending ahead[kAhead];
+    const auto prepare = [&](std::size_t i) {
+        std::size_t begin = spans[i].begin;
+        std::size_t end = spans[i].end;
+        while (IsWhiteSpace(text[begin]))
+            ++begin;
+        while (IsWhiteSpace(text[end - 1]))
+            --end;
+        const std::uint64_t hash = Hash(text + begin, end - begin);
+        Prefetch(&table[hash & mask]);
+        ahead[i % kAhead] = {static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end - begin), hash};
+    };
+    for (std::size_t i = 0; i < kAhead && i < count; ++i)
+        prepare(i);
+
     std::u16string result;
-    std::size_t sep = NextSeparator(source, 0);
-    result.reserve(source.size());
-    result.assign(source.substr(0, sep));
-    if (sep == std::u16string_view::npos)
-        return result;
+    result.reserve(size);
+    // Kept entries that stand next to each other in the source are copied
+    // as one run, separators and all.
+    std::size_t runBegin = 0;
+    std::size_t runEnd = 0;
+    bool haveRun = false;
+    const auto flush = [&] {
+        if (!result.empty())
+            result += kSeparator;
+        result.append(text + runBegin, runEnd - runBegin);
+    };
 
-    SuffixAutomaton automaton(source.size());
-    // The last kept entry goes into the automaton only once another entry
-    // has to be tested against it.
-    std::u16string_view pending = source.substr(0, sep);
-    bool havePending = true;
-    bool pendingIsFirst = true;
-    Trail trail, pendingTrail;
-    SuffixAutomaton::End lastEnd = SuffixAutomaton::kStart;
+    for (std::size_t i = 0; i < count; ++i) {
+        const Pending key = ahead[i % kAhead];
+        if (i + kAhead < count)
+            prepare(i + kAhead);
 
-    while (sep != std::u16string_view::npos) {
-        const std::size_t start = sep + kSeparator.size();
-        sep = NextSeparator(source, start);
-        const std::u16string_view entry
-            = source.substr(start, sep == std::u16string_view::npos ? std::u16string_view::npos : sep - start);
-
-        if (havePending) {
-            lastEnd = pendingTrail.Add(automaton, pending, !pendingIsFirst);
-            havePending = false;
+        const auto tag = static_cast<std::uint32_t>(key.hash >> 32);
+        std::size_t at = key.hash & mask;
+        bool seen = false;
+        for (;; at = (at + 1) & mask) {
+            Slot &slot = table[at];
+            if (slot.length == 0) {
+                slot = {key.begin, key.length, tag};
+                break;
+            }
+            if (slot.tag == tag && slot.length == key.length
+                && SameUnits(text + slot.begin, text + key.begin, key.length)) {
+                seen = true;
+                break;
+            }
         }
-
-        bool found;
-        trail.matched = 0;
-        if (entry.empty()) {
-            // The empty entry occurs in any non-empty result.
-            found = !result.empty();
-        } else {
-            const std::size_t n = entry.size();
-            const bool lf = entry.front() == u'\n';
-            const bool cr = entry.back() == u'\r';
-            trail.matched = automaton.Follow(entry, trail.states);
-            found = trail.matched == n || (cr && automaton.IsTaggedSuffix(entry.substr(0, n - 1)))
-                || (lf && automaton.IsTagged(entry.substr(1), kLaterEntryPrefix))
-                || (lf && cr && n >= 2 && automaton.IsTagged(entry.substr(1, n - 2), kClosedLaterEntry));
-        }
-        if (found)
+        if (seen)
             continue;
 
-        // The separator now follows the previous kept entry.
-        automaton.TagSuffixes(lastEnd);
-        if (!pendingIsFirst)
-            automaton.Tag(lastEnd, kClosedLaterEntry);
-        result += kSeparator;
-        result += entry;
-        pending = entry;
-        pendingTrail = trail;
-        pendingIsFirst = false;
-        havePending = true;
+        if (haveRun && spans[i].begin == runEnd + kSeparator.size()) {
+            runEnd = spans[i].end;
+            continue;
+        }
+        if (haveRun)
+            flush();
+        runBegin = spans[i].begin;
+        runEnd = spans[i].end;
+        haveRun = true;
     }
+    if (haveRun)
+        flush();
     return result;
 }
 

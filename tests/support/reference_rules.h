@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,21 +56,22 @@ inline std::u16string Key(std::u16string_view entry)
     return key;
 }
 
-// Each entry is searched for in the whole result built so far.
+// An entry is kept when its key is not empty and no entry kept before it
+// has the same key; kept entries are joined by CR LF as they stand.
 inline std::u16string Filter(std::u16string_view source)
 {
-    const std::vector<std::u16string_view> list = Split(source);
+    std::set<std::u16string> keptKeys;
+    std::vector<std::u16string_view> kept;
+    for (const std::u16string_view entry : Split(source)) {
+        const std::u16string key = Key(entry);
+        if (!key.empty() && keptKeys.insert(key).second)
+            kept.push_back(entry);
+    }
     std::u16string result;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (i == 0) {
-            result = list[0];
-            continue;
-        }
-        const bool found = !result.empty() && result.find(list[i]) != std::u16string::npos;
-        if (!found) {
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (i > 0)
             result += u"\r\n";
-            result += list[i];
-        }
+        result += kept[i];
     }
     return result;
 }
