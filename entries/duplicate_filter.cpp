@@ -14,29 +14,28 @@ namespace entries {
 
 namespace {
 
-// A non-blank entry: units [begin, end) of the source.
-struct Span
-{
-    std::uint32_t begin;
-    std::uint32_t end;
-};
+// Keys of up to four units, most names, are held in the table itself, so
+// that finding a repeat does not read the source again.
+constexpr std::size_t kShortKey = 4;
 
-// A kept key, as a view into the source, with the high half of its hash so
-// that most other keys are told apart without reading the source. A length
-// of 0 marks a free slot: no key is empty.
+// A kept key. A short one is its units, a longer one its position in the
+// source with the low half of its hash, which tells most other keys apart
+// without reading the source. A length of 0 marks a free slot: no key is
+// empty.
 struct Slot
 {
-    std::uint32_t begin;
+    std::uint32_t first;  // units 0 and 1, or the position
+    std::uint32_t second; // units 2 and 3, or the hash's low half
     std::uint32_t length;
-    std::uint32_t tag;
 };
 
 // A key between being hashed and being looked up.
 struct Pending
 {
-    std::uint32_t begin;
-    std::uint32_t length;
+    std::uint64_t units; // a short key's units, else 0
     std::uint64_t hash;
+    std::uint32_t begin;
+    std::uint32_t length; // 0 for a blank entry
 };
 
 inline void Prefetch(const void *address)
@@ -48,9 +47,6 @@ inline void Prefetch(const void *address)
 #endif
 }
 
-constexpr std::uint64_t kPrime1 = 0x9E3779B185EBCA87ULL;
-constexpr std::uint64_t kPrime2 = 0xC2B2AE3D27D4EB4FULL;
-
 std::uint64_t Load4(const char16_t *units)
 {
     std::uint64_t word;
@@ -58,9 +54,21 @@ std::uint64_t Load4(const char16_t *units)
     return word;
 }
 
-// Four units at a time, then a full avalanche: names are a few units long,
-// so the cost is mostly the final mix.
-std::uint64_t Hash(const char16_t *key, std::size_t length)
+constexpr std::uint64_t kPrime1 = 0x9E3779B185EBCA87ULL;
+constexpr std::uint64_t kPrime2 = 0xC2B2AE3D27D4EB4FULL;
+
+std::uint64_t Avalanche(std::uint64_t h)
+{
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ULL;
+    h ^= h >> 33;
+    return h;
+}
+
+// Four units at a time, then a full avalanche.
+std::uint64_t HashLong(const char16_t *key, std::size_t length)
 {
     std::uint64_t h = length * kPrime1;
     std::size_t i = 0;
@@ -69,13 +77,7 @@ std::uint64_t Hash(const char16_t *key, std::size_t length)
     std::uint64_t tail = 0;
     for (std::size_t k = 0; i + k < length; ++k)
         tail |= static_cast<std::uint64_t>(key[i + k]) << (16 * k);
-    h = std::rotl(h ^ (tail * kPrime2), 31) * kPrime1;
-    h ^= h >> 33;
-    h *= 0xFF51AFD7ED558CCDULL;
-    h ^= h >> 33;
-    h *= 0xC4CEB9FE1A85EC53ULL;
-    h ^= h >> 33;
-    return h;
+    return Avalanche(std::rotl(h ^ (tail * kPrime2), 31) * kPrime1);
 }
 
 bool SameUnits(const char16_t *a, const char16_t *b, std::size_t length)
@@ -92,24 +94,44 @@ bool SameUnits(const char16_t *a, const char16_t *b, std::size_t length)
     return true;
 }
 
-// The entries that are not blank, found in one scan. An entry ends at the
-// CR of the next CR LF; a lone CR or LF is part of it.
-std::size_t FindEntries(const char16_t *text, std::size_t size, Span *spans)
+// Where the first LF at or after `from` stands, or `size`: four units at
+// a time, since most entries are a few units long.
+std::size_t NextLf(const char16_t *text, std::size_t from, std::size_t size)
+{
+    constexpr std::uint64_t kLanes = 0x0001000100010001ULL;
+    std::size_t i = from;
+    for (; i + 4 <= size; i += 4) {
+        const std::uint64_t x = Load4(text + i) ^ (u'\n' * kLanes);
+        // The lowest flagged lane is the first unit equal to LF; borrows
+        // only flag lanes above it.
+        const std::uint64_t zero = (x - kLanes) & ~x & (0x8000 * kLanes);
+        if (zero != 0)
+            return i + static_cast<std::size_t>(std::countr_zero(zero)) / 16;
+    }
+    while (i < size && text[i] != u'\n')
+        ++i;
+    return i;
+}
+
+// The end of every entry, in one scan, and how many are not blank. An entry
+// ends at the CR of the next CR LF; a lone CR or LF is part of it.
+std::size_t FindEntries(const char16_t *text, std::size_t size, std::uint32_t *ends, std::size_t &nonBlank)
 {
     std::size_t count = 0;
     std::size_t begin = 0;
+    nonBlank = 0;
     for (;;) {
         // An LF at `begin` cannot close a separator: the unit before it is
         // the previous separator's LF, or there is none.
-        std::size_t i = begin + 1;
-        while (i < size && !(text[i] == u'\n' && text[i - 1] == u'\r'))
-            ++i;
-        const std::size_t end = i < size ? i - 1 : size;
+        std::size_t lf = NextLf(text, begin + 1, size);
+        while (lf < size && text[lf - 1] != u'\r')
+            lf = NextLf(text, lf + 1, size);
+        const std::size_t end = lf < size ? lf - 1 : size;
         std::size_t first = begin;
         while (first < end && IsWhiteSpace(text[first]))
             ++first;
-        if (first < end)
-            spans[count++] = {static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end)};
+        nonBlank += first < end;
+        ends[count++] = static_cast<std::uint32_t>(end);
         if (end == size)
             return count;
         begin = end + kSeparator.size();
@@ -118,10 +140,12 @@ std::size_t FindEntries(const char16_t *text, std::size_t size, Span *spans)
 
 } // namespace
 
-// Two passes: one over the source finds the non-blank entries, which sizes
-// the table once; one over those entries looks each key up. The lookup
-// runs a fixed distance behind the hashing, whose prefetch brings the
-// key's slot into the cache by the time it is needed.
+// Two passes: one over the source finds the entries and counts those that
+// are not blank, which sizes the table once; one over the entries looks
+// each key up. Looking a key up runs a fixed distance behind hashing it,
+// whose prefetch has brought the key's slot into the cache by then: with a
+// million names the table is far larger than the cache, and waiting for
+// each slot in turn would double the time.
 std::u16string FilterDuplicates(std::u16string_view source)
 {
     const std::size_t size = source.size();
@@ -131,34 +155,21 @@ std::u16string FilterDuplicates(std::u16string_view source)
         throw std::length_error("duplicate filter: source of 2^32 units or more");
     const char16_t *const text = source.data();
 
-    // Every non-blank entry but the last holds a unit and is followed by a
-    // separator.
-    const auto spans = std::make_unique_for_overwrite<Span[]>((size + 2) / 3);
-    const std::size_t count = FindEntries(text, size, spans.get());
-    if (count == 0)
+    // Every entry but the last is followed by a separator.
+    const auto ends = std::make_unique_for_overwrite<std::uint32_t[]>(size / 2 + 1);
+    std::size_t nonBlank = 0;
+    const std::size_t count = FindEntries(text, size, ends.get(), nonBlank);
+    if (nonBlank == 0)
         return {};
+    const auto beginOf = [&](std::size_t i) -> std::size_t { return i == 0 ? 0 : ends[i - 1] + kSeparator.size(); };
 
-    std::size_t slotCount = 2;
-    while (slotCount < 2 * count)
-        slotCount *= 2;
+    // At most two thirds full, with a free slot always left. The home slot
+    // scales the hash's high half to the table, which need not be a power
+    // of two: a million keys take 1.5 million slots, not two.
+    const std::size_t slotCount = nonBlank + nonBlank / 2 + 1;
     const auto table = std::make_unique<Slot[]>(slotCount);
-    const std::size_t mask = slotCount - 1;
-
-    constexpr std::size_t kAhead = 16;
-    Pending ahead[kAhead];
-    const auto prepare = [&](std::size_t i) {
-        std::size_t begin = spans[i].begin;
-        std::size_t end = spans[i].end;
-        while (IsWhiteSpace(text[begin]))
-            ++begin;
-        while (IsWhiteSpace(text[end - 1]))
-            --end;
-        const std::uint64_t hash = Hash(text + begin, end - begin);
-        Prefetch(&table[hash & mask]);
-        ahead[i % kAhead] = {static_cast<std::uint32_t>(begin), static_cast<std::uint32_t>(end - begin), hash};
-    };
-    for (std::size_t i = 0; i < kAhead && i < count; ++i)
-        prepare(i);
+    const auto home
+        = [slotCount](std::uint64_t hash) { return static_cast<std::size_t>((hash >> 32) * slotCount >> 32); };
 
     std::u16string result;
     result.reserve(size);
@@ -173,38 +184,84 @@ std::u16string FilterDuplicates(std::u16string_view source)
         result.append(text + runBegin, runEnd - runBegin);
     };
 
-    for (std::size_t i = 0; i < count; ++i) {
-        const Pending key = ahead[i % kAhead];
-        if (i + kAhead < count)
-            prepare(i + kAhead);
-
-        const auto tag = static_cast<std::uint32_t>(key.hash >> 32);
-        std::size_t at = key.hash & mask;
-        bool seen = false;
-        for (;; at = (at + 1) & mask) {
+    constexpr std::size_t kAhead = 16;
+    Pending ahead[kAhead];
+    // Hashes the key of entry `next` and prefetches its slot.
+    const auto prepare = [&](std::size_t next) {
+        std::size_t begin = beginOf(next);
+        std::size_t end = ends[next];
+        while (begin < end && IsWhiteSpace(text[begin]))
+            ++begin;
+        Pending &key = ahead[next % kAhead];
+        if (begin == end) {
+            key.length = 0; // blank
+            return;
+        }
+        while (IsWhiteSpace(text[end - 1]))
+            --end;
+        const std::size_t length = end - begin;
+        key.begin = static_cast<std::uint32_t>(begin);
+        key.length = static_cast<std::uint32_t>(length);
+        if (length <= kShortKey) {
+            // Units past the key are masked off; near the end of the source
+            // there may be none to read.
+            std::uint64_t units;
+            if (begin + kShortKey <= size) {
+                units = Load4(text + begin) & (~0ULL >> (16 * (kShortKey - length)));
+            } else {
+                units = 0;
+                for (std::size_t k = 0; k < length; ++k)
+                    units |= static_cast<std::uint64_t>(text[begin + k]) << (16 * k);
+            }
+            key.units = units;
+            key.hash = Avalanche(units ^ (length * kPrime1));
+        } else {
+            key.units = 0;
+            key.hash = HashLong(text + begin, length);
+        }
+        Prefetch(&table[home(key.hash)]);
+    };
+    // Looks up the key of entry `i`, inserting it when new; whether it was
+    // there.
+    const auto seenBefore = [&](std::size_t i) {
+        const Pending &key = ahead[i % kAhead];
+        if (key.length == 0)
+            return true; // blank: dropped like a repeat
+        const bool isShort = key.length <= kShortKey;
+        const auto first = static_cast<std::uint32_t>(isShort ? key.units : key.begin);
+        const auto second = static_cast<std::uint32_t>(isShort ? key.units >> 32 : key.hash);
+        for (std::size_t at = home(key.hash);; at = at + 1 == slotCount ? 0 : at + 1) {
             Slot &slot = table[at];
             if (slot.length == 0) {
-                slot = {key.begin, key.length, tag};
-                break;
+                slot = {first, second, key.length};
+                return false;
             }
-            if (slot.tag == tag && slot.length == key.length
-                && SameUnits(text + slot.begin, text + key.begin, key.length)) {
-                seen = true;
-                break;
-            }
+            if (slot.length != key.length || slot.second != second)
+                continue;
+            if (isShort ? slot.first == first : SameUnits(text + slot.first, text + key.begin, key.length))
+                return true;
         }
-        if (seen)
-            continue;
+    };
 
-        if (haveRun && spans[i].begin == runEnd + kSeparator.size()) {
-            runEnd = spans[i].end;
-            continue;
+    for (std::size_t next = 0; next < count + kAhead; ++next) {
+        // The entry kAhead behind `next` is looked up before its place in
+        // the ring is taken.
+        if (next >= kAhead) {
+            const std::size_t i = next - kAhead;
+            if (!seenBefore(i)) {
+                if (haveRun && beginOf(i) == runEnd + kSeparator.size()) {
+                    runEnd = ends[i];
+                } else {
+                    if (haveRun)
+                        flush();
+                    runBegin = beginOf(i);
+                    runEnd = ends[i];
+                    haveRun = true;
+                }
+            }
         }
-        if (haveRun)
-            flush();
-        runBegin = spans[i].begin;
-        runEnd = spans[i].end;
-        haveRun = true;
+        if (next < count)
+            prepare(next);
     }
     if (haveRun)
         flush();

@@ -50,6 +50,7 @@ const FilterCase kFilterCases[] = {
      u"张三\r\n张三\u200B\r\n\uFEFF张三\r\n\u200B"},
     {"SurrogatePairsCompareByUnits", u"😀\r\n😀 \r\n😁\r\n\xD83D", u"😀\r\n😁\r\n\xD83D"},
     {"NulIsNotWhiteSpace", u"\0\r\n\0 \r\nA\0"sv, u"\0\r\nA\0"sv},
+    {"NulAtTheEndIsPartOfTheKey", u"ab\r\nab\0\r\nab\0\0\r\nab\0 "sv, u"ab\r\nab\0\r\nab\0\0"sv},
     {"RunsOfKeptEntriesAroundDrops", u"A\r\nB\r\nA\r\nC\r\nD\r\n\r\nE\r\nD\r\nF", u"A\r\nB\r\nC\r\nD\r\nE\r\nF"},
     {"LastEntryDuplicate", u"A\r\nB\r\nB", u"A\r\nB"},
     {"FirstEntryBlank", u" \r\nA\r\nA", u"A"},
@@ -58,10 +59,18 @@ const FilterCase kFilterCases[] = {
 class FilterTest : public ::testing::TestWithParam<FilterCase>
 {};
 
+// The source in memory of exactly its length, with no terminator after it,
+// so that the sanitizers catch a read past its end.
+std::u16string Filtered(std::u16string_view source)
+{
+    const std::vector<char16_t> exact(source.begin(), source.end());
+    return entries::FilterDuplicates({exact.data(), exact.size()});
+}
+
 TEST_P(FilterTest, MatchesExpected)
 {
     const FilterCase &c = GetParam();
-    EXPECT_EQ(Escape(entries::FilterDuplicates(c.source)), Escape(c.expected));
+    EXPECT_EQ(Escape(Filtered(c.source)), Escape(c.expected));
     // The oracle must agree with the hand-written table, or it proves nothing.
     EXPECT_EQ(Escape(reference::Filter(c.source)), Escape(c.expected));
 }
@@ -159,7 +168,7 @@ TEST_P(FilterUnitTest, AtTheEndsAndInside)
     for (const std::u16string &entry : kept)
         expected += (expected.empty() ? u"" : u"\r\n") + entry;
 
-    EXPECT_EQ(Escape(entries::FilterDuplicates(joined)), Escape(expected));
+    EXPECT_EQ(Escape(Filtered(joined)), Escape(expected));
     EXPECT_EQ(Escape(reference::Filter(joined)), Escape(expected));
 }
 
@@ -168,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Units, FilterUnitTest, ::testing::ValuesIn(kUnitCases),
 
 bool Differs(std::u16string_view source)
 {
-    return entries::FilterDuplicates(source) != reference::Filter(source);
+    return Filtered(source) != reference::Filter(source);
 }
 
 // Removes pieces of a failing input while it keeps failing, so the report
@@ -210,7 +219,7 @@ void Differential(const char *family, std::uint64_t seed, int count, const std::
     Random random(seed);
     for (int i = 0; i < count; ++i) {
         const std::u16string source = make(random);
-        const std::u16string got = entries::FilterDuplicates(source);
+        const std::u16string got = Filtered(source);
         const std::u16string want = reference::Filter(source);
         if (got == want)
             continue;
@@ -219,7 +228,7 @@ void Differential(const char *family, std::uint64_t seed, int count, const std::
                       << " units) differs from the rule.\n"
                       << "shrunk source: " << EscapeShort(small) << "\n"
                       << "    expected: " << EscapeShort(reference::Filter(small)) << "\n"
-                      << "    actual:   " << EscapeShort(entries::FilterDuplicates(small));
+                      << "    actual:   " << EscapeShort(Filtered(small));
         return;
     }
 }
