@@ -14,28 +14,23 @@ namespace entries {
 
 namespace {
 
-// Keys of up to four units, most names, are held in the table itself, so
-// that finding a repeat does not read the source again.
-constexpr std::size_t kShortKey = 4;
+// A kept key in one 64-bit slot; 0 marks a free slot. A key of up to three
+// units, most names, is held whole: its units and its length. A longer key
+// is its length and its position in the source, with the top bit set.
+// Finding a repeated short name thus never reads the source again, and a
+// long key is compared with the source only when the lengths agree.
+using Slot = std::uint64_t;
 
-// A kept key. A short one is its units, a longer one its position in the
-// source with the low half of its hash, which tells most other keys apart
-// without reading the source. A length of 0 marks a free slot: no key is
-// empty.
-struct Slot
-{
-    std::uint32_t first;  // units 0 and 1, or the position
-    std::uint32_t second; // units 2 and 3, or the hash's low half
-    std::uint32_t length;
-};
+constexpr std::size_t kShortKey = 3;
+constexpr Slot kLongKey = Slot{1} << 63;
+// The part of a long key's slot that does not depend on where it stands.
+constexpr Slot kLongKeyShape = ~Slot{0xFFFFFFFF};
 
 // A key between being hashed and being looked up.
 struct Pending
 {
-    std::uint64_t units; // a short key's units, else 0
+    Slot slot; // 0 for a blank entry
     std::uint64_t hash;
-    std::uint32_t begin;
-    std::uint32_t length; // 0 for a blank entry
 };
 
 inline void Prefetch(const void *address)
@@ -94,38 +89,39 @@ bool SameUnits(const char16_t *a, const char16_t *b, std::size_t length)
     return true;
 }
 
-// Where the first LF at or after `from` stands, or `size`: four units at
-// a time, since most entries are a few units long.
-std::size_t NextLf(const char16_t *text, std::size_t from, std::size_t size)
-{
-    constexpr std::uint64_t kLanes = 0x0001000100010001ULL;
-    std::size_t i = from;
-    for (; i + 4 <= size; i += 4) {
-        const std::uint64_t x = Load4(text + i) ^ (u'\n' * kLanes);
-        // The lowest flagged lane is the first unit equal to LF; borrows
-        // only flag lanes above it.
-        const std::uint64_t zero = (x - kLanes) & ~x & (0x8000 * kLanes);
-        if (zero != 0)
-            return i + static_cast<std::size_t>(std::countr_zero(zero)) / 16;
-    }
-    while (i < size && text[i] != u'\n')
-        ++i;
-    return i;
-}
-
 // The end of every entry, in one scan, and how many are not blank. An entry
-// ends at the CR of the next CR LF; a lone CR or LF is part of it.
+// ends at the CR of the next CR LF; a lone CR or LF is part of it. LF is
+// looked for four units at a time, since most entries are a few units long.
 std::size_t FindEntries(const char16_t *text, std::size_t size, std::uint32_t *ends, std::size_t &nonBlank)
 {
+    constexpr std::uint64_t kLanes = 0x0001000100010001ULL;
     std::size_t count = 0;
     std::size_t begin = 0;
+    // An LF at `begin` cannot close a separator: the unit before it is the
+    // previous separator's LF, or there is none.
+    std::size_t from = 1;
     nonBlank = 0;
     for (;;) {
-        // An LF at `begin` cannot close a separator: the unit before it is
-        // the previous separator's LF, or there is none.
-        std::size_t lf = NextLf(text, begin + 1, size);
-        while (lf < size && text[lf - 1] != u'\r')
-            lf = NextLf(text, lf + 1, size);
+        std::size_t lf = from;
+        for (;; lf += 4) {
+            if (lf + 4 > size) {
+                while (lf < size && text[lf] != u'\n')
+                    ++lf;
+                break;
+            }
+            const std::uint64_t x = Load4(text + lf) ^ (u'\n' * kLanes);
+            // The lowest flagged lane is the first unit equal to LF; borrows
+            // only flag lanes above it.
+            const std::uint64_t zero = (x - kLanes) & ~x & (0x8000 * kLanes);
+            if (zero != 0) {
+                lf += static_cast<std::size_t>(std::countr_zero(zero)) / 16;
+                break;
+            }
+        }
+        if (lf < size && text[lf - 1] != u'\r') {
+            from = lf + 1;
+            continue;
+        }
         const std::size_t end = lf < size ? lf - 1 : size;
         std::size_t first = begin;
         while (first < end && IsWhiteSpace(text[first]))
@@ -135,6 +131,7 @@ std::size_t FindEntries(const char16_t *text, std::size_t size, std::uint32_t *e
         if (end == size)
             return count;
         begin = end + kSeparator.size();
+        from = begin + 1;
     }
 }
 
@@ -151,8 +148,9 @@ std::u16string FilterDuplicates(std::u16string_view source)
     const std::size_t size = source.size();
     if (size == 0)
         return {};
-    if (size > std::numeric_limits<std::uint32_t>::max())
-        throw std::length_error("duplicate filter: source of 2^32 units or more");
+    // Positions take 32 bits, lengths 31.
+    if (size > std::numeric_limits<std::int32_t>::max())
+        throw std::length_error("duplicate filter: source of 2^31 units or more");
     const char16_t *const text = source.data();
 
     // Every entry but the last is followed by a separator.
@@ -194,29 +192,27 @@ std::u16string FilterDuplicates(std::u16string_view source)
             ++begin;
         Pending &key = ahead[next % kAhead];
         if (begin == end) {
-            key.length = 0; // blank
+            key.slot = 0; // blank
             return;
         }
         while (IsWhiteSpace(text[end - 1]))
             --end;
         const std::size_t length = end - begin;
-        key.begin = static_cast<std::uint32_t>(begin);
-        key.length = static_cast<std::uint32_t>(length);
         if (length <= kShortKey) {
             // Units past the key are masked off; near the end of the source
             // there may be none to read.
             std::uint64_t units;
-            if (begin + kShortKey <= size) {
-                units = Load4(text + begin) & (~0ULL >> (16 * (kShortKey - length)));
+            if (begin + 4 <= size) {
+                units = Load4(text + begin) & (~0ULL >> (16 * (4 - length)));
             } else {
                 units = 0;
                 for (std::size_t k = 0; k < length; ++k)
                     units |= static_cast<std::uint64_t>(text[begin + k]) << (16 * k);
             }
-            key.units = units;
-            key.hash = Avalanche(units ^ (length * kPrime1));
+            key.slot = units | static_cast<Slot>(length) << 48;
+            key.hash = Avalanche(key.slot);
         } else {
-            key.units = 0;
+            key.slot = kLongKey | static_cast<Slot>(length) << 32 | begin;
             key.hash = HashLong(text + begin, length);
         }
         Prefetch(&table[home(key.hash)]);
@@ -225,20 +221,19 @@ std::u16string FilterDuplicates(std::u16string_view source)
     // there.
     const auto seenBefore = [&](std::size_t i) {
         const Pending &key = ahead[i % kAhead];
-        if (key.length == 0)
+        if (key.slot == 0)
             return true; // blank: dropped like a repeat
-        const bool isShort = key.length <= kShortKey;
-        const auto first = static_cast<std::uint32_t>(isShort ? key.units : key.begin);
-        const auto second = static_cast<std::uint32_t>(isShort ? key.units >> 32 : key.hash);
         for (std::size_t at = home(key.hash);; at = at + 1 == slotCount ? 0 : at + 1) {
             Slot &slot = table[at];
-            if (slot.length == 0) {
-                slot = {first, second, key.length};
+            if (slot == 0) {
+                slot = key.slot;
                 return false;
             }
-            if (slot.length != key.length || slot.second != second)
-                continue;
-            if (isShort ? slot.first == first : SameUnits(text + slot.first, text + key.begin, key.length))
+            if (slot == key.slot)
+                return true; // the same short key
+            if ((key.slot & kLongKey) != 0 && (slot & kLongKeyShape) == (key.slot & kLongKeyShape)
+                && SameUnits(text + static_cast<std::uint32_t>(slot), text + static_cast<std::uint32_t>(key.slot),
+                             static_cast<std::size_t>(key.slot >> 32 & 0x7FFFFFFF)))
                 return true;
         }
     };
