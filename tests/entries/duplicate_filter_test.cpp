@@ -340,6 +340,23 @@ TEST(FilterDifferential, BoundaryUnits)
                  [&](Random &r) { return CollidingList(r, 500 + r.Below(1500), alphabet, 12); });
 }
 
+// Keys a few units long over units that differ from one another in a single
+// bit, low or high, and lengths on either side of what fits in a table
+// slot: a key packed into fewer bits than it needs would merge two names.
+TEST(FilterDifferential, KeysDifferingInOneBit)
+{
+    constexpr std::u16string_view alphabet = u"\x0061\x0065\x0063\x0261\x8061\x0021";
+    Differential("keys differing in one bit", 11, 300, [&](Random &r) {
+        std::vector<std::u16string> list;
+        for (std::size_t i = 0, n = 200 + r.Below(800); i < n; ++i)
+            list.push_back(RandomUnits(r, 1 + r.Below(6), alphabet));
+        std::u16string source;
+        for (const std::u16string &entry : list)
+            source += (source.empty() ? u"" : u"\r\n") + entry;
+        return source;
+    });
+}
+
 // Lists like the real ones: short names from a small pool of characters,
 // many repeats, some with a space or tab copied along, a stray CR or LF.
 TEST(FilterDifferential, NameLists)
