@@ -12,13 +12,6 @@
 
 namespace reference {
 
-inline bool IsWhiteSpace(char16_t unit)
-{
-    constexpr std::u16string_view kWhiteSpace = u"\t\n\v\f\r \u0085\u00A0\u1680\u2000\u2001\u2002\u2003\u2004\u2005"
-                                                u"\u2006\u2007\u2008\u2009\u200A\u2028\u2029\u202F\u205F\u3000";
-    return kWhiteSpace.find(unit) != std::u16string_view::npos;
-}
-
 inline bool IsBlank(std::u16string_view entry)
 {
     return std::ranges::all_of(entry, IsWhiteSpace);

@@ -126,10 +126,10 @@ void BadInputTest::checkStillUsable(Form1 &main)
     flushUnloads();
     QVERIFY(!instances::Loadedform2());
 
-    const QString small = QStringLiteral("张三\r\n李四\r\n张三丰\r\n三\r\n王五");
+    const QString small = QStringLiteral("张三\r\n李四\r\n张三丰\r\n张三\t\r\n王五");
     pasteOver(main.Text1(), small);
     click(main, "Command1");
-    // 三 is found inside 张三 and left out.
+    // 张三 with a tab copied along is 张三 again, and left out.
     const QString filtered = QStringLiteral("张三\r\n李四\r\n张三丰\r\n王五");
     QCOMPARE(q(reference::Filter(forms::View(small))), filtered);
     QCOMPARE(main.Text2().Text(), filtered);
@@ -147,8 +147,8 @@ void BadInputTest::hugePasteFiltersAndDraws()
 {
     // Five million lines of one Han character and seven digits, drawn from
     // a hundred thousand ids, ending with a line break: 60 MB as UTF-8,
-    // 100 MB in memory. Tokens of one length can only be found in one another when
-    // equal, so the filter must keep exactly the first occurrence of each.
+    // 100 MB in memory. The filter must keep exactly the first occurrence of
+    // each token.
     constexpr qsizetype kLines = 5'000'000;
     constexpr std::uint32_t kIds = 100'000;
     std::mt19937_64 rng(2026);
@@ -177,7 +177,7 @@ void BadInputTest::hugePasteFiltersAndDraws()
     paint(main);
 
     click(main, "Command1");
-    // The trailing line break makes one more, empty, entry, found in anything kept.
+    // The trailing line break makes one more, blank, entry, which is left out.
     QCOMPARE(main.Label1().Caption(), informationLine(kLines + 1, kept));
     QVERIFY(main.Text2().Text() == expected);
     QVERIFY(main.Text1().Text() == pasted);

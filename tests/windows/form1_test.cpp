@@ -226,12 +226,16 @@ void Form1Test::filter_data()
     QTest::newRow("repeats removed") << QStringLiteral("A\r\nB\r\nA\r\nB\r\nC") << QStringLiteral("A\r\nB\r\nC")
                                      << QStringLiteral("信息：左边5行数据； 右边3行数据；");
     QTest::newRow("contained in an earlier entry")
-        << QStringLiteral("Anna\r\nAnn\r\nanna\r\nAnna Lee") << QStringLiteral("Anna\r\nanna\r\nAnna Lee")
-        << QStringLiteral("信息：左边4行数据； 右边3行数据；");
+        << QStringLiteral("Anna\r\nAnn\r\nanna\r\nAnna Lee") << QStringLiteral("Anna\r\nAnn\r\nanna\r\nAnna Lee")
+        << QStringLiteral("信息：左边4行数据； 右边4行数据；");
+    QTest::newRow("white space at the ends") << QStringLiteral("　张三\r\n张三 \r\n张三") << QStringLiteral("　张三")
+                                             << QStringLiteral("信息：左边3行数据； 右边1行数据；");
     QTest::newRow("trailing line break and blank lines") << QStringLiteral("A\r\n\r\nB\r\n") << QStringLiteral("A\r\nB")
                                                          << QStringLiteral("信息：左边4行数据； 右边2行数据；");
-    QTest::newRow("leading blank lines") << QStringLiteral("\r\n\r\n\r\nX") << QStringLiteral("\r\n\r\nX")
-                                         << QStringLiteral("信息：左边4行数据； 右边3行数据；");
+    QTest::newRow("leading blank lines") << QStringLiteral("\r\n\r\n\r\nX") << QStringLiteral("X")
+                                         << QStringLiteral("信息：左边4行数据； 右边1行数据；");
+    QTest::newRow("blank lines only") << QStringLiteral("\r\n\r\n") << QString()
+                                      << QStringLiteral("信息：左边3行数据； 右边0行数据；");
     QTest::newRow("pasted with LF only") << QStringLiteral("张三\n李四\n张三\n") << QStringLiteral("张三\r\n李四")
                                          << QStringLiteral("信息：左边4行数据； 右边2行数据；");
     QTest::newRow("empty source") << QString() << QString() << QStringLiteral("信息：左边0行数据； 右边0行数据；");

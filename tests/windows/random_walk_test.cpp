@@ -119,11 +119,12 @@ quint64 envNumber(const char *name, quint64 fallback)
 }
 
 // The names the walk types and pastes: Han and Latin, some contained in
-// others, since the filter drops an entry found anywhere in what it kept.
+// others, which the filter keeps, and one the same as another but for the
+// spaces around it, which it drops.
 const QStringList kNames{
     QStringLiteral("张三"), QStringLiteral("张三丰"), QStringLiteral("李四"),   QStringLiteral("王五"),
     QStringLiteral("赵六"), QStringLiteral("三丰"),   QStringLiteral("欧阳娜"), QStringLiteral("Anna"),
-    QStringLiteral("Ann"),  QStringLiteral("anna"),   QStringLiteral("Bo Li"),  QStringLiteral("Li"),
+    QStringLiteral("Ann"),  QStringLiteral("anna"),   QStringLiteral("Bo Li"),  QStringLiteral("甲"),
     QStringLiteral(" 甲 "), QStringLiteral("乙"),     QStringLiteral("甲乙"),   QStringLiteral("１２３"),
     QStringLiteral("12"),   QStringLiteral("x"),      QStringLiteral("王😀"),    QStringLiteral("😀"),
 };
