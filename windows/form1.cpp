@@ -55,6 +55,10 @@ Form1::Form1()
     setWindowTitle(kCaption);
     setIcon(ApplicationIcon());
 
+    // Screen readers name the lists by what they hold; buttons and labels
+    // by their captions.
+    m_Text1->setAccessibleName(QStringLiteral("候选名单"));
+    m_Text2->setAccessibleName(QStringLiteral("去重后的名单"));
     m_Text1->setText(SampleList());
     m_Command1->setFont(forms::SongFont(kButtonPoints));
     m_Command2->setFont(forms::SongFont(kButtonPoints));

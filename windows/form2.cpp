@@ -68,6 +68,8 @@ form2::form2(QWidget *owner)
     setWindowTitle(kCaption);
     setFixedSize(size());
 
+    m_List1->setAccessibleName(QStringLiteral("抽奖结果"));
+    m_Text1->setAccessibleName(QStringLiteral("当前结果"));
     m_List1->setFont(forms::SongFont(kListPoints));
     for (forms::CommandButton *const button : {m_Command1, m_Command2, m_Command3, m_Command4})
         button->setFont(forms::SongFont(kButtonPoints));

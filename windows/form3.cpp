@@ -57,6 +57,8 @@ Form3::Form3(QWidget *owner)
     labelFont.setPointSizeF(kLabelPoints);
     setFont(labelFont); // the link labels size themselves again
     m_Image1->setCursor(QCursor(QPixmap(QStringLiteral(":/about/cursor.png")), kCursorHotX, kCursorHotY));
+    m_Image1->setAccessibleName(QStringLiteral("图片"));
+    m_Image1->setAccessibleDescription(QStringLiteral("点击关闭本窗口"));
 
     connect(m_Image1, &forms::Image::Click, this, forms::Handler(this, &Form3::Image1_Click));
     connect(m_Label1, &forms::Label::Click, this, forms::Handler(this, &Form3::Label1_Click));

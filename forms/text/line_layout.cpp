@@ -1,125 +1,110 @@
 #include "line_layout.h"
 
-#include "char_advances.h"
+#include "row_breaker.h"
 
 #include <QPainter>
 
 #include <algorithm>
-#include <iterator>
 #include <utility>
 
 namespace forms {
 
 namespace {
 
-// Characters laid out on either side of the visible stretch of a long
-// line, so that glyphs cut by the edges are still drawn whole.
-constexpr qsizetype kWindowMargin = 8;
-
-void layOut(QTextLayout &layout)
-{
-    QTextOption option;
-    option.setWrapMode(QTextOption::NoWrap);
-    layout.setTextOption(option);
-    layout.setCacheEnabled(true);
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-}
-
-qsizetype notInsidePair(QStringView text, qsizetype column)
-{
-    if (column > 0 && column < text.size() && text[column].isLowSurrogate() && text[column - 1].isHighSurrogate())
-        return column - 1;
-    return column;
-}
+// Enough for every row in view many times over.
+constexpr std::size_t kKeptRows = 512;
 
 } // namespace
 
-LineLayout::LineLayout(QString text, const QFont &font, const CharAdvances &advances)
+LineLayout::LineLayout(QString text, const QFont &font, const RowBreaker &breaker)
     : m_text(std::move(text)),
       m_font(font),
-      m_advances(advances)
+      m_starts(breaker.rowStarts(m_text))
+{}
+
+LineLayout::LineLayout(QString text, const QFont &font, std::vector<qsizetype> rowStarts)
+    : m_text(std::move(text)),
+      m_font(font),
+      m_starts(std::move(rowStarts))
+{}
+
+LineLayout::~LineLayout() = default;
+
+qsizetype LineLayout::rowEnd(qsizetype row) const
 {
-    if (m_text.size() <= kLayoutLimit) {
-        m_layout.emplace(m_text, m_font);
-        layOut(*m_layout);
+    return std::size_t(row) + 1 < m_starts.size() ? m_starts[std::size_t(row) + 1] : m_text.size();
+}
+
+qsizetype LineLayout::rowOf(qsizetype column, bool upstream) const
+{
+    const auto after = std::upper_bound(m_starts.begin(), m_starts.end(), column);
+    qsizetype row = std::max<qsizetype>(0, std::distance(m_starts.begin(), after) - 1);
+    if (upstream && row > 0 && column == m_starts[std::size_t(row)])
+        --row;
+    return row;
+}
+
+QTextLine LineLayout::rowLine(qsizetype row) const
+{
+    auto found = m_rows.find(row);
+    if (found == m_rows.end()) {
+        if (m_rows.size() >= kKeptRows)
+            m_rows.clear();
+        const qsizetype start = rowStart(row);
+        auto layout = std::make_unique<QTextLayout>(m_text.sliced(start, rowEnd(row) - start), m_font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        layout->setTextOption(option);
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        layout->createLine();
+        layout->endLayout();
+        found = m_rows.emplace(row, std::move(layout)).first;
     }
+    return found->second->lineAt(0);
 }
 
-void LineLayout::measure() const
+qreal LineLayout::x(qsizetype column, qsizetype row) const
 {
-    if (!m_checkpoints.empty())
-        return;
-    m_checkpoints.reserve(std::size_t(m_text.size() / kStride + 1));
-    qreal x = 0;
-    for (qsizetype i = 0; i < m_text.size(); ++i) {
-        if (i % kStride == 0)
-            m_checkpoints.push_back(x);
-        x += m_advances.advance(m_text, i);
-    }
-    m_width = x;
+    const qsizetype start = rowStart(row);
+    return rowLine(row).cursorToX(int(std::clamp(column, start, rowEnd(row)) - start));
 }
 
-qreal LineLayout::x(qsizetype column) const
+qsizetype LineLayout::column(qsizetype row, qreal x) const
 {
-    if (m_layout)
-        return m_layout->lineAt(0).cursorToX(int(column));
-    measure();
-    column = std::clamp<qsizetype>(column, 0, m_text.size());
-    if (column == m_text.size())
-        return m_width;
-    const qsizetype checkpoint = column / kStride;
-    qreal x = m_checkpoints[std::size_t(checkpoint)];
-    for (qsizetype i = checkpoint * kStride; i < column; ++i)
-        x += m_advances.advance(m_text, i);
-    return x;
+    const qsizetype start = rowStart(row);
+    const qsizetype end = rowEnd(row);
+    const qsizetype column = start + rowLine(row).xToCursor(x, QTextLine::CursorBetweenCharacters);
+    if (column == end && row + 1 < rowCount() && end > start && m_text[end - 1].isSpace())
+        return end - 1;
+    return std::clamp(column, start, end);
 }
 
-qsizetype LineLayout::column(qreal x) const
+qreal LineLayout::rowWidth(qsizetype row) const
 {
-    if (m_layout)
-        return m_layout->lineAt(0).xToCursor(x, QTextLine::CursorBetweenCharacters);
-    measure();
-    const auto after = std::upper_bound(m_checkpoints.begin(), m_checkpoints.end(), x);
-    const auto checkpoint = std::max<qsizetype>(0, std::distance(m_checkpoints.begin(), after) - 1);
-    return m_advances.column(m_text, x, checkpoint * kStride, m_checkpoints[std::size_t(checkpoint)]);
+    return x(rowEnd(row), row);
 }
 
-qreal LineLayout::width() const
-{
-    if (m_layout)
-        return m_layout->lineAt(0).naturalTextWidth();
-    measure();
-    return m_width;
-}
-
-void LineLayout::draw(QPainter &painter, qreal left, qreal baseline, qreal visibleLeft, qreal visibleRight,
+void LineLayout::draw(QPainter &painter, QPointF origin, int rowHeight, qreal ascent, qsizetype first, qsizetype last,
                       const QList<QTextLayout::FormatRange> &formats) const
 {
-    if (m_layout) {
-        const QTextLine line = m_layout->lineAt(0);
-        m_layout->draw(&painter, QPointF(left, baseline - line.ascent()), formats);
-        return;
+    first = std::max<qsizetype>(first, 0);
+    last = std::min(last, rowCount() - 1);
+    for (qsizetype row = first; row <= last; ++row) {
+        const qsizetype start = rowStart(row);
+        const qsizetype end = rowEnd(row);
+        QList<QTextLayout::FormatRange> shifted;
+        for (const QTextLayout::FormatRange &range : formats) {
+            const qsizetype from = std::max<qsizetype>(range.start, start);
+            const qsizetype to = std::min<qsizetype>(range.start + range.length, end);
+            if (from < to)
+                shifted.append({int(from - start), int(to - from), range.format});
+        }
+        const QTextLine line = rowLine(row);
+        const QTextLayout &layout = *m_rows.at(row);
+        layout.draw(&painter, QPointF(origin.x(), origin.y() + qreal(row) * rowHeight + ascent - line.ascent()),
+                    shifted);
     }
-    const qsizetype start = notInsidePair(m_text, std::max<qsizetype>(0, column(visibleLeft) - kWindowMargin));
-    qsizetype end = std::min(m_text.size(), column(visibleRight) + kWindowMargin);
-    if (end < m_text.size() && m_text[end].isLowSurrogate())
-        ++end;
-    if (end <= start)
-        return;
-
-    QList<QTextLayout::FormatRange> shifted;
-    for (const QTextLayout::FormatRange &range : formats) {
-        const qsizetype from = std::max<qsizetype>(range.start, start);
-        const qsizetype to = std::min<qsizetype>(range.start + range.length, end);
-        if (from < to)
-            shifted.append({int(from - start), int(to - from), range.format});
-    }
-    QTextLayout window(m_text.sliced(start, end - start), m_font);
-    layOut(window);
-    const QTextLine line = window.lineAt(0);
-    window.draw(&painter, QPointF(left + x(start), baseline - line.ascent()), shifted);
 }
 
 } // namespace forms

@@ -1,57 +1,66 @@
 #pragma once
 
-// One line of a text box as shown: where each column is, which column is
-// at a given x, and the drawing of its visible part. A line of ordinary
-// length is laid out whole with QTextLayout; a longer one is measured by
-// adding up character advances and only the stretch in view is laid out,
-// so that a line of a million characters does not stall painting.
+// One line of a text box as shown: wrapped into rows, the row and x of each
+// column, the column at an x, and the drawing of the rows in view. A row is
+// laid out with QTextLayout only when it is first needed, so that a line of
+// a million characters costs no more to show than its visible rows.
 
+#include <QFont>
 #include <QList>
 #include <QString>
 #include <QTextLayout>
 
-#include <optional>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 class QPainter;
 
 namespace forms {
 
-class CharAdvances;
+class RowBreaker;
 
 class LineLayout
 {
 public:
-    // Longer lines take the estimated path.
-    static constexpr qsizetype kLayoutLimit = 1000;
-
-    LineLayout(QString text, const QFont &font, const CharAdvances &advances);
+    LineLayout(QString text, const QFont &font, const RowBreaker &breaker);
+    // With rows found before: where each begins, the first at 0.
+    LineLayout(QString text, const QFont &font, std::vector<qsizetype> rowStarts);
     LineLayout(const LineLayout &) = delete;
     LineLayout &operator=(const LineLayout &) = delete;
+    ~LineLayout();
 
-    // Distances from the line's left edge.
-    [[nodiscard]] qreal x(qsizetype column) const;
-    [[nodiscard]] qsizetype column(qreal x) const;
-    [[nodiscard]] qreal width() const;
+    [[nodiscard]] const QString &text() const { return m_text; }
+    [[nodiscard]] qsizetype rowCount() const { return qsizetype(m_starts.size()); }
+    [[nodiscard]] qsizetype rowStart(qsizetype row) const { return m_starts[std::size_t(row)]; }
+    [[nodiscard]] qsizetype rowEnd(qsizetype row) const;
+    // The row a column is shown on. Where one row ends and the next
+    // begins, that is the next row, or the first when `upstream`.
+    [[nodiscard]] qsizetype rowOf(qsizetype column, bool upstream = false) const;
 
-    // Draws the part of the line between visibleLeft and visibleRight (in
-    // line coordinates) with its left edge at x = left and its baseline at
-    // y = baseline. Format ranges are in columns of the line.
-    void draw(QPainter &painter, qreal left, qreal baseline, qreal visibleLeft, qreal visibleRight,
+    // From the left edge of the row.
+    [[nodiscard]] qreal x(qsizetype column, qsizetype row) const;
+    // The column nearest to x on the row. Right of a row that ends in a
+    // space where the line goes on, the column before that space, as in
+    // QTextLayout: the caret stays on the row.
+    [[nodiscard]] qsizetype column(qsizetype row, qreal x) const;
+    // Up to the row's end, spaces included.
+    [[nodiscard]] qreal rowWidth(qsizetype row) const;
+
+    // Draws rows first to last, the top of row 0 at `origin`, each row
+    // `rowHeight` high with its baseline `ascent` below its top. Format
+    // ranges are in columns of the line.
+    void draw(QPainter &painter, QPointF origin, int rowHeight, qreal ascent, qsizetype first, qsizetype last,
               const QList<QTextLayout::FormatRange> &formats) const;
 
 private:
+    [[nodiscard]] QTextLine rowLine(qsizetype row) const;
+
     QString m_text;
     QFont m_font;
-    const CharAdvances &m_advances;
-    void measure() const;
-
-    std::optional<QTextLayout> m_layout; // for lines up to kLayoutLimit
-    // For a longer line, measured on first use: the x of every
-    // kStride-th column, and the whole width.
-    static constexpr qsizetype kStride = 256;
-    mutable std::vector<qreal> m_checkpoints;
-    mutable qreal m_width = 0;
+    std::vector<qsizetype> m_starts;
+    // Rows laid out so far; a line of many rows keeps only some.
+    mutable std::unordered_map<qsizetype, std::unique_ptr<QTextLayout>> m_rows;
 };
 
 } // namespace forms

@@ -27,6 +27,8 @@ LineSpan lineFrom(QStringView text, qsizetype from)
     const char16_t *const data = text.utf16();
     const qsizetype size = text.size();
     for (qsizetype i = from; i < size; ++i) {
+        if (data[i] > u'\r') // neither LF nor CR, in one comparison
+            continue;
         if (data[i] == u'\n')
             return {i, i + 1};
         if (data[i] == u'\r')
@@ -109,17 +111,30 @@ void TextLines::appendBlocks(std::vector<Block> &blocks, QStringView text)
     while (more) {
         spans.clear();
         qsizetype chars = 0;
+        // Lines apart by one LF each are the block's text as they stand.
+        bool asTheyStand = true;
+        bool lineFeedBefore = true; // the break before the next line is one LF
+        const qsizetype blockStart = position;
         do {
             const LineSpan line = lineFrom(text, position);
+            asTheyStand = asTheyStand && lineFeedBefore;
             spans.push_back({position, line.end});
             chars += line.end - position;
             more = line.next >= 0;
+            lineFeedBefore = more && line.next == line.end + 1 && text[line.end] == u'\n';
             position = line.next;
         } while (more && qsizetype(spans.size()) < kBlockLines && chars < kBlockChars);
 
         Block block;
-        block.text = QString(chars + qsizetype(spans.size()) - 1, Qt::Uninitialized);
         block.starts.reserve(spans.size());
+        if (asTheyStand) {
+            block.text = text.sliced(blockStart, spans.back().end - blockStart).toString();
+            for (const Span &span : spans)
+                block.starts.push_back(span.start - blockStart);
+            blocks.push_back(std::move(block));
+            continue;
+        }
+        block.text = QString(chars + qsizetype(spans.size()) - 1, Qt::Uninitialized);
         char16_t *out = reinterpret_cast<char16_t *>(block.text.data());
         char16_t *const begin = out;
         for (const Span &span : spans) {
@@ -165,6 +180,39 @@ QStringView TextLines::line(qsizetype index) const
     const qsizetype start = block.starts[j];
     const qsizetype end = j + 1 < block.starts.size() ? block.starts[j + 1] - 1 : block.text.size();
     return QStringView(block.text).sliced(start, end - start);
+}
+
+qsizetype TextLines::size() const
+{
+    qsizetype size = qsizetype(m_blocks.size()) - 1;
+    for (const Block &block : m_blocks)
+        size += block.text.size();
+    return size;
+}
+
+qsizetype TextLines::offsetOf(TextPosition position) const
+{
+    const qsizetype target = blockOf(position.line);
+    qsizetype offset = 0;
+    for (qsizetype b = 0; b < target; ++b)
+        offset += m_blocks[b].text.size() + 1;
+    return offset + offsetIn(target, position);
+}
+
+TextPosition TextLines::positionAt(qsizetype offset) const
+{
+    offset = std::max<qsizetype>(0, offset);
+    for (std::size_t b = 0; b < m_blocks.size(); ++b) {
+        const Block &block = m_blocks[b];
+        if (offset <= block.text.size() || b + 1 == m_blocks.size()) {
+            offset = std::min(offset, block.text.size());
+            const auto after = std::upper_bound(block.starts.begin(), block.starts.end(), offset);
+            const auto j = std::size_t(std::distance(block.starts.begin(), after) - 1);
+            return clamp({m_firstLine[b] + qsizetype(j), offset - block.starts[j]});
+        }
+        offset -= block.text.size() + 1;
+    }
+    return end();
 }
 
 TextPosition TextLines::end() const
@@ -244,25 +292,51 @@ TextPosition TextLines::replace(TextPosition from, TextPosition to, const QStrin
     qsizetype last = blockOf(to.line);
     const QStringView head = QStringView(m_blocks[first].text).first(offsetIn(first, from));
     const QStringView tail = QStringView(m_blocks[last].text).sliced(offsetIn(last, to));
-    const Breaks breaks = scanBreaks(text);
-
+    const qsizetype headLines = from.line - m_firstLine[first];
     const qsizetype linesAfter = m_firstLine[last] + qsizetype(m_blocks[last].starts.size()) - 1 - to.line;
-    const qsizetype lines = (from.line - m_firstLine[first]) + breaks.count + 1 + linesAfter;
-    const bool takeNext = lines < kFewLines && std::size_t(last) + 1 < m_blocks.size();
+    const auto joined = [](std::initializer_list<QStringView> parts) {
+        QString result;
+        qsizetype size = 0;
+        for (const QStringView part : parts)
+            size += part.size();
+        result.reserve(size);
+        for (const QStringView part : parts)
+            result.append(part);
+        return result;
+    };
 
-    QString joined;
-    joined.reserve(head.size() + text.size() + tail.size() + (takeNext ? m_blocks[last + 1].text.size() + 1 : 0));
-    joined.append(head);
-    joined.append(text);
-    joined.append(tail);
-    if (takeNext) {
-        ++last;
-        joined.append(u'\n');
-        joined.append(m_blocks[last].text);
+    // The new text is head + text + tail. A large text of several lines is
+    // made into blocks where it lies, its first and last lines only copied
+    // out to be joined with head and tail; its breaks are then counted in
+    // the blocks made.
+    std::vector<Block> rebuilt;
+    qsizetype breaks = 0;
+    qsizetype lastLineStart = 0;
+    const qsizetype firstBreak = text.size() > kBlockChars ? text.indexOf(u'\n') : -1;
+    if (firstBreak >= 0) {
+        lastLineStart = text.lastIndexOf(u'\n') + 1;
+        appendBlocks(rebuilt, joined({head, QStringView(text).first(firstBreak)}));
+        if (lastLineStart - 1 > firstBreak)
+            appendBlocks(rebuilt, QStringView(text).sliced(firstBreak + 1, lastLineStart - firstBreak - 2));
+        appendBlocks(rebuilt, joined({QStringView(text).sliced(lastLineStart), tail}));
+        qsizetype lines = 0;
+        for (const Block &block : rebuilt)
+            lines += qsizetype(block.starts.size());
+        breaks = lines - headLines - 1 - linesAfter;
+    } else {
+        const Breaks found = scanBreaks(text);
+        breaks = found.count;
+        lastLineStart = found.lastLineStart;
+        const qsizetype lines = headLines + breaks + 1 + linesAfter;
+        const bool takeNext = lines < kFewLines && std::size_t(last) + 1 < m_blocks.size();
+        if (takeNext) {
+            ++last;
+            appendBlocks(rebuilt, joined({head, text, tail, u"\n", m_blocks[last].text}));
+        } else {
+            appendBlocks(rebuilt, joined({head, text, tail}));
+        }
     }
 
-    std::vector<Block> rebuilt;
-    appendBlocks(rebuilt, joined);
     const auto begin = m_blocks.begin() + first;
     const qsizetype replaced = last - first + 1;
     const qsizetype common = std::min(replaced, qsizetype(rebuilt.size()));
@@ -274,9 +348,9 @@ TextPosition TextLines::replace(TextPosition from, TextPosition to, const QStrin
                         std::make_move_iterator(rebuilt.end()));
     renumberFrom(first);
 
-    if (breaks.count == 0)
+    if (breaks == 0)
         return {from.line, from.column + text.size()};
-    return {from.line + breaks.count, text.size() - breaks.lastLineStart};
+    return {from.line + breaks, text.size() - lastLineStart};
 }
 
 } // namespace forms

@@ -43,6 +43,30 @@ public:
     [[nodiscard]] QStringView line(qsizetype index) const;
     [[nodiscard]] bool isEmpty() const { return m_lineCount == 1 && m_blocks.front().text.isEmpty(); }
 
+    // Calls visit(line) for `count` lines from `first`, in order: quicker
+    // than looking up each line.
+    template<typename Visit>
+    void forEachLine(qsizetype first, qsizetype count, Visit &&visit) const
+    {
+        qsizetype block = blockOf(first);
+        auto j = std::size_t(first - m_firstLine[block]);
+        for (; count > 0; ++block, j = 0) {
+            const Block &current = m_blocks[block];
+            const QStringView text(current.text);
+            for (; j < current.starts.size() && count > 0; ++j, --count) {
+                const qsizetype start = current.starts[j];
+                const qsizetype end = j + 1 < current.starts.size() ? current.starts[j + 1] - 1 : text.size();
+                visit(text.sliced(start, end - start));
+            }
+        }
+    }
+
+    // Positions counted in code units from the start, each break one unit,
+    // as in text(from, to); for screen readers.
+    [[nodiscard]] qsizetype size() const;
+    [[nodiscard]] qsizetype offsetOf(TextPosition position) const;
+    [[nodiscard]] TextPosition positionAt(qsizetype offset) const;
+
     [[nodiscard]] TextPosition end() const;
     // The nearest valid position; a column never splits a surrogate pair.
     [[nodiscard]] TextPosition clamp(TextPosition position) const;

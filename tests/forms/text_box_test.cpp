@@ -354,22 +354,21 @@ void TextBoxTest::caretKeptInView_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("script");
     QTest::addColumn<bool>("atBottom");
-    QTest::addColumn<bool>("scrolledRight");
 
     const QString many = manyLines(20000);
-    QTest::newRow("Ctrl+End") << many << QStringLiteral("{C-End}") << true << false;
-    QTest::newRow("Ctrl+End then Ctrl+Home") << many << QStringLiteral("{C-End}{C-Home}") << false << false;
-    QTest::newRow("Page Down") << many << QStringLiteral("{PageDown}{PageDown}") << false << false;
-    QTest::newRow("Page Down and back up")
-        << many << QStringLiteral("{PageDown}{PageDown}{PageUp}{PageUp}") << false << false;
-    QTest::newRow("typing lines") << QString() << QStringLiteral("a{Return}").repeated(12) << true << false;
-    QTest::newRow("End of a long line") << QString(600, u'名') << QStringLiteral("{End}") << false << true;
-    QTest::newRow("End of a line too long to lay out whole")
-        << QString(50000, u'名') + QStringLiteral("\r\nx") << QStringLiteral("{End}") << false << true;
+    QTest::newRow("Ctrl+End") << many << QStringLiteral("{C-End}") << true;
+    QTest::newRow("Ctrl+End then Ctrl+Home") << many << QStringLiteral("{C-End}{C-Home}") << false;
+    QTest::newRow("Page Down") << many << QStringLiteral("{PageDown}{PageDown}") << false;
+    QTest::newRow("Page Down and back up") << many << QStringLiteral("{PageDown}{PageDown}{PageUp}{PageUp}") << false;
+    QTest::newRow("typing lines") << QString() << QStringLiteral("a{Return}").repeated(12) << true;
+    // Long lines wrap: their ends are further down, never to the right.
+    QTest::newRow("end of a long line") << QString(600, u'名') << QStringLiteral("{C-End}") << true;
+    QTest::newRow("end of a line too long to lay out whole")
+        << QString(50000, u'名') + QStringLiteral("\r\nx") << QStringLiteral("{C-End}{Left}") << true;
     QTest::newRow("back to the start of a long line")
-        << QString(50000, u'名') << QStringLiteral("{End}{Home}") << false << false;
+        << QString(50000, u'名') << QStringLiteral("{C-End}{C-Home}") << false;
     QTest::newRow("Ctrl+End below a long line")
-        << QString(50000, u'名') + QStringLiteral("\r\nx") << QStringLiteral("{End}{C-End}") << true << false;
+        << QString(50000, u'名') + QStringLiteral("\r\nx") << QStringLiteral("{End}{C-End}") << true;
 }
 
 void TextBoxTest::caretKeptInView()
@@ -377,7 +376,6 @@ void TextBoxTest::caretKeptInView()
     QFETCH(QString, text);
     QFETCH(QString, script);
     QFETCH(bool, atBottom);
-    QFETCH(bool, scrolledRight);
 
     ShownBox shown;
     QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
@@ -389,7 +387,8 @@ void TextBoxTest::caretKeptInView()
         QCOMPARE(vertical->value(), vertical->maximum());
     else
         QVERIFY(vertical->value() < vertical->maximum() || vertical->maximum() == 0);
-    QCOMPARE(horizontal->value() > 0, scrolledRight);
+    QVERIFY(!horizontal->isVisible());
+    QCOMPARE(horizontal->value(), 0);
     const QRect caret = shown.box.cursorRect();
     QVERIFY2(shown.box.viewport()->rect().contains(caret),
              qPrintable(QStringLiteral("caret at %1,%2").arg(caret.x()).arg(caret.y())));
