@@ -5,12 +5,15 @@
 #   bench/awk_compare.sh [BENCH_BINARY] [ENTRIES...]
 #
 # BENCH_BINARY defaults to build/bench/zd_entries_bench; ENTRIES
-# to 100000 1000000. Each time is the best of three runs.
+# to 100000 1000000. Each time is the best of REPEATS runs (default 5),
+# the same number for awk and for the filter.
 #
-# The two do different things: awk drops repeated whole lines, the filter
-# also drops entries found inside earlier kept text. awk's time includes
-# starting up and reading and writing the file; so does the "tool" column,
-# which runs the filter the same way: read UTF-8, filter, write UTF-8.
+# Both drop repeated whole lines; the filter also drops blank lines and
+# lines that differ only by White_Space at their ends, which the generated
+# lists do not hold, so both must keep the same number of lines. awk's time
+# includes starting up and reading and writing the file; so does the "tool"
+# column, which runs the filter the same way: read UTF-8, filter, write
+# UTF-8. The "filter" column times the call alone, in memory.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -18,6 +21,7 @@ bench=${1:-$here/../build/bench/zd_entries_bench}
 shift || true
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(100000 1000000)
+repeats=${REPEATS:-5}
 
 if [ ! -x "$bench" ]; then
     echo "no bench binary at $bench; build it first (see the README)" >&2
@@ -29,11 +33,11 @@ awk_real=$(readlink -f "$awk_path")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# Best of three: prints "wall cpu" in seconds for the command in "$@",
+# Best of $repeats: prints "wall cpu" in seconds for the command in "$@",
 # whose output goes to $work/out.
-best_of_three() {
-    local best_wall="" best_cpu="" t wall user sys cpu
-    for _ in 1 2 3; do
+best_of() {
+    local best_wall="" best_cpu="" t wall user sys cpu k
+    for ((k = 0; k < repeats; ++k)); do
         t=$( { TIMEFORMAT='%R %U %S'; time "$@" > "$work/out"; } 2>&1 )
         read -r wall user sys <<< "$t"
         cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%.3f", u + s }')
@@ -58,11 +62,11 @@ for n in "${sizes[@]}"; do
     "$bench" --write-utf8 "$n" "$file"
     mb=$(awk -v b="$(stat -c %s "$file")" 'BEGIN { printf "%.1f", b / 1e6 }')
 
-    read -r awk_wall awk_cpu <<< "$(best_of_three awk '!seen[$0]++' "$file")"
+    read -r awk_wall awk_cpu <<< "$(best_of awk '!seen[$0]++' "$file")"
     awk_kept=$(wc -l < "$work/out")
 
     # In memory: the list is generated in the process, timed around the call.
-    read -r f_wall f_cpu f_entries f_kept <<< "$("$bench" --time-filter "$n")"
+    read -r f_wall f_cpu f_entries f_kept <<< "$("$bench" --time-filter "$n" "$repeats")"
     lines=$(wc -l < "$file")
     if [ "$f_entries" != "$lines" ]; then
         echo "the bench generated $f_entries entries but wrote $lines lines" >&2
@@ -70,10 +74,10 @@ for n in "${sizes[@]}"; do
     fi
 
     # As a tool, like awk: whole process, file in, file out.
-    read -r t_wall t_cpu <<< "$(best_of_three "$bench" --filter-file "$file")"
+    read -r t_wall t_cpu <<< "$(best_of "$bench" --filter-file "$file")"
     t_kept=$(wc -l < "$work/out")
-    if [ "$t_kept" != "$f_kept" ]; then
-        echo "filtering the file kept $t_kept lines, in memory $f_kept" >&2
+    if [ "$t_kept" != "$f_kept" ] || [ "$f_kept" != "$awk_kept" ]; then
+        echo "kept lines differ: awk $awk_kept, filtering the file $t_kept, in memory $f_kept" >&2
         exit 1
     fi
 
@@ -83,5 +87,5 @@ for n in "${sizes[@]}"; do
         "$(awk -v a="$t_cpu" -v b="$awk_cpu" 'BEGIN { print a / b }')"
 done
 echo
-echo "ratio = CPU time of the filter / CPU time of awk (below 0.5: less than half of awk's time)."
-echo "The filter keeps fewer lines than awk: it also drops entries found inside earlier kept text."
+echo "ratio = CPU time of the filter / CPU time of awk. Goal for the filter at 10^6 entries: at most 0.1"
+echo "(stretch: 0.05)."

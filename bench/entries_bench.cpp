@@ -1,12 +1,12 @@
 // Speed and memory of entries::FilterDuplicates on generated name lists.
 //
-//   zd_entries_bench                      realistic lists and worst cases (a few minutes)
-//   zd_entries_bench --quick              realistic lists, naive rule only up to 10^4
+//   zd_entries_bench                      realistic lists up to 10^7 and worst cases
+//   zd_entries_bench --quick              realistic lists up to 10^6, the reference only up to 10^5
 //   zd_entries_bench --worst              worst cases only
 //   zd_entries_bench --worst-small        worst cases at the smaller size only
 //   zd_entries_bench --write-utf8 N FILE  the realistic list of N entries as
 //                                         UTF-8 lines, for awk_compare.sh
-//   zd_entries_bench --time-filter N      best-of-3 seconds of FilterDuplicates
+//   zd_entries_bench --time-filter N R    best-of-R seconds of FilterDuplicates
 //                                         on that list, in memory
 //   zd_entries_bench --filter-file FILE   reads UTF-8 lines, filters them and
 //                                         writes the kept lines to stdout
@@ -24,12 +24,14 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include <malloc.h>
 #include <time.h>
 
 #include "entries/duplicate_filter.h"
+#include "entries/entry_key.h"
 #include "realistic_list.h"
 #include "tests/support/reference_rules.h"
 
@@ -180,30 +182,65 @@ double PerUnit(std::size_t bytes, std::size_t units)
     return static_cast<double>(bytes) / static_cast<double>(units);
 }
 
+// The same rule written the obvious way, with the standard library's hash
+// set: the baseline that the tuned pass is measured against.
+std::u16string PlainSetFilter(std::u16string_view source)
+{
+    std::unordered_set<std::u16string_view> seen;
+    std::u16string result;
+    if (source.empty())
+        return result;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t sep = source.find(u"\r\n", start);
+        const std::u16string_view entry
+            = source.substr(start, sep == std::u16string_view::npos ? std::u16string_view::npos : sep - start);
+        const std::u16string_view key = entries::EntryKey(entry);
+        if (!key.empty() && seen.insert(key).second) {
+            if (!result.empty())
+                result += u"\r\n";
+            result += entry;
+        }
+        if (sep == std::u16string_view::npos)
+            return result;
+        start = sep + 2;
+    }
+}
+
 void RealisticTable(bool quick)
 {
-    std::printf("Realistic lists: Chinese names of 2-4 characters from a %zu-character pool, ASCII \"First Last\"\n"
-                "names and 11-digit phone numbers (80/10/10); about 30%% of entries repeat an earlier one exactly.\n"
-                "Times: best of 5-50 runs (naive: 1-3), thread CPU time and wall time. Heap: peak live heap during\n"
-                "one call (result included, source excluded). RSS: peak resident-set growth during one call.\n\n",
-                bench::CharacterPoolSize());
-    std::printf("%8s %9s %8s %9s %9s %10s %9s %8s %7s %7s %5s\n", "entries", "units", "kept", "cpu ms", "wall ms",
-                "naive ms", "naive/x", "heap MiB", "heap/u", "RSS/u", "same");
-    for (const std::size_t n : {1000u, 10000u, 100000u, 1000000u}) {
+    std::printf(
+        "Realistic lists: Chinese names of 2-4 characters from a %zu-character pool, ASCII \"First Last\"\n"
+        "names and 11-digit phone numbers (80/10/10); about 30%% of entries repeat an earlier one exactly.\n"
+        "Times: best of 3-50 runs, thread CPU time and wall time; \"set\" is the same rule as a plain pass\n"
+        "with std::unordered_set. Heap: peak live heap during one call (result included, source excluded).\n"
+        "RSS: peak resident-set growth during one call. \"same\": equal to the reference rules (up to 10^6).\n\n",
+        bench::CharacterPoolSize());
+    std::printf("%9s %10s %8s %9s %9s %9s %7s %8s %7s %7s %5s\n", "entries", "units", "kept", "cpu ms", "wall ms",
+                "set ms", "set/x", "heap MiB", "heap/u", "RSS/u", "same");
+    double millionCpu = 0;
+    std::vector<std::size_t> sizes = {1000u, 10000u, 100000u, 1000000u};
+    if (!quick)
+        sizes.push_back(10000000u);
+    for (const std::size_t n : sizes) {
         const std::u16string source = Join(RealisticEntries(n, 20240601 + n));
-        const int repeats = n <= 10000 ? 50 : n <= 100000 ? 10 : 5;
+        const int repeats = n <= 10000 ? 50 : n <= 1000000 ? 10 : 5;
         const Run fast = Measure(entries::FilterDuplicates, source, repeats);
-        char naiveMs[32] = "-", ratio[32] = "-", same[8] = "-";
-        if (n <= 100000 && !(quick && n > 10000)) {
-            const Run naive = Measure(reference::Filter, source, n <= 10000 ? 3 : 1);
-            std::snprintf(naiveMs, sizeof naiveMs, "%.1f", naive.cpuSeconds * 1e3);
-            std::snprintf(ratio, sizeof ratio, "%.0fx", naive.cpuSeconds / fast.cpuSeconds);
-            std::snprintf(same, sizeof same, "%s", naive.result == fast.result ? "yes" : "NO");
+        const Run plain = Measure(PlainSetFilter, source, n <= 1000000 ? 3 : 1);
+        char same[8] = "-";
+        if (n <= (quick ? 100000u : 1000000u)) {
+            const bool equal = reference::Filter(source) == fast.result && plain.result == fast.result;
+            std::snprintf(same, sizeof same, "%s", equal ? "yes" : "NO");
         }
-        std::printf("%8zu %9zu %8zu %9.2f %9.2f %10s %9s %8.1f %7.1f %7.1f %5s\n", n, source.size(),
-                    EntryCountOf(fast.result), fast.cpuSeconds * 1e3, fast.wallSeconds * 1e3, naiveMs, ratio,
-                    static_cast<double>(fast.peakHeap) / (1 << 20), PerUnit(fast.peakHeap, source.size()),
-                    PerUnit(fast.peakRss, source.size()), same);
+        std::printf("%9zu %10zu %8zu %9.2f %9.2f %9.2f %6.1fx %8.1f %7.1f %7.1f %5s\n", n, source.size(),
+                    EntryCountOf(fast.result), fast.cpuSeconds * 1e3, fast.wallSeconds * 1e3, plain.cpuSeconds * 1e3,
+                    plain.cpuSeconds / fast.cpuSeconds, static_cast<double>(fast.peakHeap) / (1 << 20),
+                    PerUnit(fast.peakHeap, source.size()), PerUnit(fast.peakRss, source.size()), same);
+        if (n == 1000000u)
+            millionCpu = fast.cpuSeconds;
+        if (n == 10000000u)
+            std::printf("\n10^7 entries took %.1fx the CPU time of 10^6 (goal: at most 12x).\n",
+                        fast.cpuSeconds / millionCpu);
     }
 }
 
@@ -215,117 +252,110 @@ std::u16string RandomCjk(Random &r, std::size_t length)
     return s;
 }
 
-std::u16string RandomOf(Random &r, std::size_t length, std::u16string_view alphabet)
+std::u16string Repeat(std::u16string_view entry, std::size_t count)
 {
-    std::u16string s(length, u'\0');
-    for (auto &c : s)
-        c = alphabet[r.Below(alphabet.size())];
-    return s;
+    std::u16string text;
+    text.reserve(count * (entry.size() + 2));
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0)
+            text += u"\r\n";
+        text += entry;
+    }
+    return text;
 }
 
 struct WorstCase
 {
     const char *name;
-    std::function<std::u16string(std::size_t scale)> make; // scale 1 or 10
+    std::function<std::u16string(std::size_t units)> make; // about that many units
 };
 
-// A long line, then a short entry: the automaton is only built once a
-// second entry has to be tested.
-std::u16string LineThenEntry(std::u16string line)
-{
-    line += u"\r\nx";
-    return line;
-}
-
+// The inputs that cost the most time or memory per source unit: every key
+// different, the densest list of keys (one unit and a separator), single
+// huge entries, and lists with nothing to keep.
 std::vector<WorstCase> WorstCases()
 {
     return {
-        {"unique entries, 100 random CJK units each",
-         [](std::size_t scale) {
+        {"all distinct: 100 random CJK units each",
+         [](std::size_t units) {
              Random r(11);
              std::vector<std::u16string> list;
-             for (std::size_t i = 0; i < 10000 * scale; ++i)
+             for (std::size_t i = 0; i < units / 102; ++i)
                  list.push_back(RandomCjk(r, 100));
              return Join(list);
          }},
-        {"entries of 100 units over {a, b}",
-         [](std::size_t scale) {
+        {"all distinct: 2 units each",
+         [](std::size_t units) {
+             std::vector<std::u16string> list;
+             for (std::size_t i = 0; i < units / 4; ++i)
+                 list.push_back({static_cast<char16_t>(0x4E00 + i % 20000), static_cast<char16_t>(0x4E00 + i / 20000)});
+             return Join(list);
+         }},
+        {"all distinct, then all again",
+         [](std::size_t units) {
+             std::vector<std::u16string> list;
+             for (std::size_t i = 0; i < units / 8; ++i)
+                 list.push_back({static_cast<char16_t>(0x4E00 + i % 20000), static_cast<char16_t>(0x4E00 + i / 20000)});
+             for (std::size_t i = 0; i < units / 8; ++i)
+                 list.push_back(list[i]);
+             return Join(list);
+         }},
+        {"one unit and a separator, repeated", [](std::size_t units) { return Repeat(u"x", units / 3); }},
+        {"1,000-unit entries, 10 repeated",
+         [](std::size_t units) {
              Random r(12);
+             std::vector<std::u16string> distinct;
+             for (int i = 0; i < 10; ++i)
+                 distinct.push_back(RandomCjk(r, 1000));
              std::vector<std::u16string> list;
-             for (std::size_t i = 0; i < 10000 * scale; ++i)
-                 list.push_back(RandomOf(r, 100, u"ab"));
+             for (std::size_t i = 0; i < units / 1002; ++i)
+                 list.push_back(distinct[r.Below(distinct.size())]);
              return Join(list);
          }},
-        {"entries of 1-12 units over {a, b}",
-         [](std::size_t scale) {
-             Random r(13);
-             std::vector<std::u16string> list;
-             for (std::size_t i = 0; i < 150000 * scale; ++i)
-                 list.push_back(RandomOf(r, 1 + r.Below(12), u"ab"));
-             return Join(list);
-         }},
-        {"one line of random CJK units",
-         [](std::size_t scale) {
+        {"one huge entry",
+         [](std::size_t units) {
              Random r(14);
-             return RandomCjk(r, 1000000 * scale);
+             return RandomCjk(r, units);
          }},
-        {"one line of random CJK units, then \"x\"",
-         [](std::size_t scale) {
+        {"one huge entry, twice",
+         [](std::size_t units) {
              Random r(14);
-             return LineThenEntry(RandomCjk(r, 1000000 * scale));
+             const std::u16string line = RandomCjk(r, units / 2 - 1);
+             return line + u"\r\n" + line;
          }},
-        {"one line over {a, b}, then \"x\"",
-         [](std::size_t scale) {
+        {"one huge entry in White_Space, twice",
+         [](std::size_t units) {
              Random r(15);
-             return LineThenEntry(RandomOf(r, 1000000 * scale, u"ab"));
+             const std::u16string pad(units / 8, u'\u3000');
+             const std::u16string line = pad + RandomCjk(r, units / 4) + pad;
+             return line + u"\r\n" + line;
          }},
-        {"one line \"abbb...b\" (most states), then \"x\"",
-         [](std::size_t scale) {
-             std::u16string line(1000000 * scale, u'b');
-             line[0] = u'a';
-             return LineThenEntry(std::move(line));
-         }},
-        {"one Fibonacci-word line (most clones), then \"x\"",
-         [](std::size_t scale) {
-             std::u16string a = u"a", b = u"ab";
-             while (b.size() < 1000000 * scale) {
-                 std::u16string next = b + a;
-                 a = std::move(b);
-                 b = std::move(next);
-             }
-             b.resize(1000000 * scale);
-             return LineThenEntry(std::move(b));
-         }},
-        {"one line of all 65536 unit values, then \"x\"",
-         [](std::size_t scale) {
-             Random r(16);
-             std::u16string line(1000000 * scale, u'\0');
-             for (auto &c : line) {
-                 c = static_cast<char16_t>(r.Next());
-                 if (c == u'\r')
-                     c = u'?';
-             }
-             return LineThenEntry(std::move(line));
-         }},
+        {"all blank: empty lines", [](std::size_t units) { return Repeat(u"", units / 2); }},
+        {"all blank: lines of White_Space", [](std::size_t units) { return Repeat(u" \t\u3000", units / 5); }},
+        {"all blank: one huge line of spaces", [](std::size_t units) { return std::u16string(units, u' '); }},
     };
 }
 
-void WorstCaseTable(const std::vector<std::size_t> &scales)
+void WorstCaseTable(const std::vector<std::size_t> &sizes)
 {
     std::printf("\nWorst cases, each at two sizes: time per unit and memory per unit must stay flat, not grow\n"
-                "with the size (the naive rule grows tenfold per tenfold size). Best of 2-3 runs.\n\n");
-    std::printf("%-46s %9s %7s %9s %9s %8s %7s %7s\n", "input", "units", "kept", "cpu ms", "wall ms", "cpu ns/u",
+                "with the size. Best of 2-3 runs. Goal: heap/u at most 24 bytes.\n\n");
+    std::printf("%-42s %9s %8s %9s %9s %8s %7s %7s\n", "input", "units", "kept", "cpu ms", "wall ms", "cpu ns/u",
                 "heap/u", "RSS/u");
+    double worstHeap = 0;
     for (const auto &c : WorstCases()) {
-        for (const std::size_t scale : scales) {
-            const std::u16string source = c.make(scale);
-            const Run run = Measure(entries::FilterDuplicates, source, scale == 1 ? 3 : 2);
-            std::printf("%-46s %9zu %7zu %9.1f %9.1f %8.1f %7.1f %7.1f\n", c.name, source.size(),
+        for (const std::size_t size : sizes) {
+            const std::u16string source = c.make(size);
+            const Run run = Measure(entries::FilterDuplicates, source, size <= 1000000 ? 3 : 2);
+            const double heap = PerUnit(run.peakHeap, source.size());
+            worstHeap = std::max(worstHeap, heap);
+            std::printf("%-42s %9zu %8zu %9.1f %9.1f %8.2f %7.1f %7.1f\n", c.name, source.size(),
                         EntryCountOf(run.result), run.cpuSeconds * 1e3, run.wallSeconds * 1e3,
-                        run.cpuSeconds * 1e9 / static_cast<double>(source.size()), PerUnit(run.peakHeap, source.size()),
+                        run.cpuSeconds * 1e9 / static_cast<double>(source.size()), heap,
                         PerUnit(run.peakRss, source.size()));
         }
     }
+    std::printf("\nMost heap per source unit: %.1f bytes (goal: at most 24).\n", worstHeap);
 }
 
 // UTF-8 <-> UTF-16 for the file modes. Lines are LF-terminated; a CR before
@@ -427,12 +457,12 @@ int WriteUtf8(std::size_t count, const char *path)
     return file ? 0 : 1;
 }
 
-// One line for awk_compare.sh: best wall and CPU seconds of three runs,
+// One line for awk_compare.sh: best wall and CPU seconds of `repeats` runs,
 // entries, kept entries.
-int TimeFilter(std::size_t count)
+int TimeFilter(std::size_t count, int repeats)
 {
     const std::u16string source = Join(RealisticEntries(count, 20240601 + count));
-    const Run run = Measure(entries::FilterDuplicates, source, 3);
+    const Run run = Measure(entries::FilterDuplicates, source, std::max(repeats, 1));
     std::printf("%.6f %.6f %zu %zu\n", run.wallSeconds, run.cpuSeconds, EntryCountOf(source), EntryCountOf(run.result));
     return 0;
 }
@@ -453,14 +483,14 @@ int main(int argc, char **argv)
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     if (args.size() == 3 && args[0] == "--write-utf8")
         return WriteUtf8(std::strtoull(argv[2], nullptr, 10), argv[3]);
-    if (args.size() == 2 && args[0] == "--time-filter")
-        return TimeFilter(std::strtoull(argv[2], nullptr, 10));
+    if (args.size() == 3 && args[0] == "--time-filter")
+        return TimeFilter(std::strtoull(argv[2], nullptr, 10), std::atoi(argv[3]));
     if (args.size() == 2 && args[0] == "--filter-file")
         return FilterFile(argv[2]);
     const std::string_view mode = args.empty() ? "" : args[0];
     if (args.size() > 1 || (mode != "" && mode != "--quick" && mode != "--worst" && mode != "--worst-small")) {
         std::fprintf(stderr,
-                     "usage: %s [--quick | --worst | --worst-small | --write-utf8 N FILE | --time-filter N | "
+                     "usage: %s [--quick | --worst | --worst-small | --write-utf8 N FILE | --time-filter N R | "
                      "--filter-file FILE]\n",
                      argv[0]);
         return 2;
@@ -469,8 +499,8 @@ int main(int argc, char **argv)
     if (mode == "" || mode == "--quick")
         RealisticTable(mode == "--quick");
     if (mode == "--worst-small")
-        WorstCaseTable({1});
+        WorstCaseTable({1000000});
     else if (mode != "--quick")
-        WorstCaseTable({1, 10});
+        WorstCaseTable({1000000, 10000000});
     return 0;
 }

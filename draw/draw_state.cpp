@@ -1,19 +1,30 @@
 #include "draw_state.h"
 
 #include "checked_int.h"
+#include "entries/entry_key.h"
 #include "entries/entry_list.h"
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
+#include <utility>
 
 namespace draw {
 
 void DrawState::Load(std::u16string_view text)
 {
     const std::vector<std::u16string_view> list = entries::SplitEntries(text);
-    // EntryCount's own check: a list beyond 32-bit indices is an overflow.
-    m_lastIndex = CheckedSub(entries::EntryCount(text), 1);
-    m_allEntries.assign(list.begin(), list.end());
+    std::vector<std::u16string> candidates;
+    candidates.reserve(list.size());
+    for (const std::u16string_view entry : list) {
+        // A blank line would win as an empty result that names nobody.
+        if (!entries::EntryKey(entry).empty())
+            candidates.emplace_back(entry);
+    }
+    if (candidates.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+        throw std::overflow_error("candidate count does not fit 32 bits");
+    m_lastIndex = CheckedSub(static_cast<std::int32_t>(candidates.size()), 1);
+    m_allEntries = std::move(candidates);
     m_pool = m_allEntries;
 }
 
@@ -57,6 +68,13 @@ void DrawState::RemovePicked()
     if (m_pickIndex != m_lastIndex)
         m_pool.at(static_cast<std::size_t>(m_pickIndex)) = m_pool.at(static_cast<std::size_t>(m_lastIndex));
     m_lastIndex = CheckedSub(m_lastIndex, 1);
+}
+
+bool HasCandidates(std::u16string_view text)
+{
+    // CR and LF are White_Space themselves, so the whole text trims to
+    // nothing exactly when every one of its entries does.
+    return !entries::EntryKey(text).empty();
 }
 
 std::u16string ResultLine(std::int32_t resultNo, std::u16string_view candidate)

@@ -16,16 +16,17 @@ namespace draw {
 class DrawState
 {
 public:
-    // Fills allEntries and pool with the entries of `text` (CR LF
-    // separated) and sets lastIndex to their highest index, -1 for the
-    // empty text. resultNo and pickIndex are left alone.
+    // Fills allEntries and pool with the candidates of `text` (CR LF
+    // separated): its entries that are not blank, in list order, repeated
+    // ones each in its own slot. lastIndex becomes their highest index, -1
+    // when there is none. resultNo and pickIndex are left alone.
     void Load(std::u16string_view text);
 
     void ResetNumbering() { m_resultNo = 1; }
     // resultNo + 1; throws std::overflow_error past the 32-bit maximum.
     void AdvanceNumbering();
 
-    // No candidate left in play: the pool is drawn empty, or the list was empty.
+    // No candidate left in play: the pool is drawn empty, or the list held none.
     [[nodiscard]] bool Exhausted() const { return m_lastIndex < 0; }
 
     // Int(r * (lastIndex + 1)) for 0 <= r < 1: an index from 0 to lastIndex.
@@ -55,6 +56,9 @@ private:
     std::int32_t m_resultNo = 0;
     std::int32_t m_pickIndex = 0;
 };
+
+// Whether `text` holds a candidate: an entry that is not blank.
+[[nodiscard]] bool HasCandidates(std::u16string_view text);
 
 // "3：abc": the result number in decimal, a full-width colon, the candidate.
 [[nodiscard]] std::u16string ResultLine(std::int32_t resultNo, std::u16string_view candidate);

@@ -1,132 +1,265 @@
 #include "duplicate_filter.h"
 
-#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <stdexcept>
 
+#include "entry_key.h"
 #include "entry_list.h"
-#include "suffix_automaton.h"
 
 namespace entries {
 
 namespace {
 
-// Position of the CR of the first separator at or after `from`, or npos.
-std::size_t NextSeparator(std::u16string_view text, std::size_t from)
+// A kept key in one 64-bit slot; 0 marks a free slot. A key of up to three
+// units, most names, is held whole: its units and its length. A longer key
+// is its length and its position in the source, with the top bit set.
+// Finding a repeated short name thus never reads the source again, and a
+// long key is compared with the source only when the lengths agree.
+using Slot = std::uint64_t;
+
+constexpr std::size_t kShortKey = 3;
+constexpr Slot kLongKey = Slot{1} << 63;
+// The part of a long key's slot that does not depend on where it stands.
+constexpr Slot kLongKeyShape = ~Slot{0xFFFFFFFF};
+
+// A key between being hashed and being looked up.
+struct Pending
 {
-    for (std::size_t i = from; i + 1 < text.size(); ++i) {
-        if (text[i] == u'\r' && text[i + 1] == u'\n')
-            return i;
-    }
-    return std::u16string_view::npos;
+    Slot slot; // 0 for a blank entry
+    std::uint64_t hash;
+};
+
+inline void Prefetch(const void *address)
+{
+#if defined(__GNUC__)
+    __builtin_prefetch(address);
+#else
+    static_cast<void>(address);
+#endif
 }
 
-// Tags in the automaton.
-constexpr int kLaterEntryPrefix = 0; // prefixes of kept entries after the first
-constexpr int kClosedLaterEntry = 1; // kept entries after the first that a separator follows
-
-// The states a test passed through, so that adding the entry afterwards can
-// start where the test stopped instead of at the root.
-struct Trail
+std::uint64_t Load4(const char16_t *units)
 {
-    std::array<SuffixAutomaton::End, 32> states{};
-    std::size_t matched = 0; // units of the entry that were found
+    std::uint64_t word;
+    std::memcpy(&word, units, sizeof word);
+    return word;
+}
 
-    // Adds `entry`, tagging its prefixes when it is not the first entry;
-    // returns its end.
-    SuffixAutomaton::End Add(SuffixAutomaton &automaton, std::u16string_view entry, bool tagPrefixes) const
-    {
-        SuffixAutomaton::End end = SuffixAutomaton::kStart;
-        if (tagPrefixes)
-            automaton.Tag(end, kLaterEntryPrefix);
-        std::size_t from = 0;
-        const std::size_t m = matched;
-        if (m > 0 && m <= states.size() && automaton.IsEndOf(states[m - 1], m)) {
-            if (tagPrefixes) {
-                for (std::size_t i = 0; i < m; ++i)
-                    automaton.Tag(states[i], kLaterEntryPrefix);
-            }
-            end = states[m - 1];
-            from = m;
-        }
-        for (const char16_t unit : entry.substr(from)) {
-            end = automaton.Append(end, unit);
-            if (tagPrefixes)
-                automaton.Tag(end, kLaterEntryPrefix);
-        }
-        return end;
+constexpr std::uint64_t kPrime1 = 0x9E3779B185EBCA87ULL;
+constexpr std::uint64_t kPrime2 = 0xC2B2AE3D27D4EB4FULL;
+
+std::uint64_t Avalanche(std::uint64_t h)
+{
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ULL;
+    h ^= h >> 33;
+    return h;
+}
+
+// Four units at a time, then a full avalanche.
+std::uint64_t HashLong(const char16_t *key, std::size_t length)
+{
+    std::uint64_t h = length * kPrime1;
+    std::size_t i = 0;
+    for (; i + 4 <= length; i += 4)
+        h = std::rotl(h ^ (Load4(key + i) * kPrime2), 31) * kPrime1;
+    std::uint64_t tail = 0;
+    for (std::size_t k = 0; i + k < length; ++k)
+        tail |= static_cast<std::uint64_t>(key[i + k]) << (16 * k);
+    return Avalanche(std::rotl(h ^ (tail * kPrime2), 31) * kPrime1);
+}
+
+bool SameUnits(const char16_t *a, const char16_t *b, std::size_t length)
+{
+    std::size_t i = 0;
+    for (; i + 4 <= length; i += 4) {
+        if (Load4(a + i) != Load4(b + i))
+            return false;
     }
-};
+    for (; i < length; ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
+
+// The end of every entry, in one scan, and how many are not blank. An entry
+// ends at the CR of the next CR LF; a lone CR or LF is part of it. LF is
+// looked for four units at a time, since most entries are a few units long.
+std::size_t FindEntries(const char16_t *text, std::size_t size, std::uint32_t *ends, std::size_t &nonBlank)
+{
+    constexpr std::uint64_t kLanes = 0x0001000100010001ULL;
+    std::size_t count = 0;
+    std::size_t begin = 0;
+    // An LF at `begin` cannot close a separator: the unit before it is the
+    // previous separator's LF, or there is none.
+    std::size_t from = 1;
+    nonBlank = 0;
+    for (;;) {
+        std::size_t lf = from;
+        for (;; lf += 4) {
+            if (lf + 4 > size) {
+                while (lf < size && text[lf] != u'\n')
+                    ++lf;
+                break;
+            }
+            const std::uint64_t x = Load4(text + lf) ^ (u'\n' * kLanes);
+            // The lowest flagged lane is the first unit equal to LF; borrows
+            // only flag lanes above it.
+            const std::uint64_t zero = (x - kLanes) & ~x & (0x8000 * kLanes);
+            if (zero != 0) {
+                lf += static_cast<std::size_t>(std::countr_zero(zero)) / 16;
+                break;
+            }
+        }
+        if (lf < size && text[lf - 1] != u'\r') {
+            from = lf + 1;
+            continue;
+        }
+        const std::size_t end = lf < size ? lf - 1 : size;
+        std::size_t first = begin;
+        while (first < end && IsWhiteSpace(text[first]))
+            ++first;
+        nonBlank += first < end;
+        ends[count++] = static_cast<std::uint32_t>(end);
+        if (end == size)
+            return count;
+        begin = end + kSeparator.size();
+        from = begin + 1;
+    }
+}
 
 } // namespace
 
-// An entry holds no CR LF, so any occurrence of it in the result lies inside
-// one kept entry e plus the LF before e and the CR after it. The first kept
-// entry has no LF before it, and the last one no CR after it yet.
-//
-// The automaton holds the kept entries alone; the separator units around
-// them are accounted for by tags. A non-empty entry x occurs in the result
-// exactly when one of these holds:
-//   x occurs in some kept e;
-//   x = y CR, and y is a suffix of a kept e that a separator follows;
-//   x = LF y, and y is a prefix of a kept e after the first;
-//   x = LF y CR, and y is a kept e after the first that a separator follows.
-// Each test costs a few walks over x, instead of a scan of the result.
+// Two passes: one over the source finds the entries and counts those that
+// are not blank, which sizes the table once; one over the entries looks
+// each key up. Looking a key up runs a fixed distance behind hashing it,
+// whose prefetch has brought the key's slot into the cache by then: with a
+// million names the table is far larger than the cache, and waiting for
+// each slot in turn would double the time.
 std::u16string FilterDuplicates(std::u16string_view source)
 {
+    const std::size_t size = source.size();
+    if (size == 0)
+        return {};
+    // Positions take 32 bits, lengths 31.
+    if (size > std::numeric_limits<std::int32_t>::max())
+        throw std::length_error("duplicate filter: source of 2^31 units or more");
+    const char16_t *const text = source.data();
+
+    // Every entry but the last is followed by a separator.
+    const auto ends = std::make_unique_for_overwrite<std::uint32_t[]>(size / 2 + 1);
+    std::size_t nonBlank = 0;
+    const std::size_t count = FindEntries(text, size, ends.get(), nonBlank);
+    if (nonBlank == 0)
+        return {};
+    const auto beginOf = [&](std::size_t i) -> std::size_t { return i == 0 ? 0 : ends[i - 1] + kSeparator.size(); };
+
+    // At most two thirds full, with a free slot always left. The home slot
+    // scales the hash's high half to the table, which need not be a power
+    // of two: a million keys take 1.5 million slots, not two.
+    const std::size_t slotCount = nonBlank + nonBlank / 2 + 1;
+    const auto table = std::make_unique<Slot[]>(slotCount);
+    const auto home
+        = [slotCount](std::uint64_t hash) { return static_cast<std::size_t>((hash >> 32) * slotCount >> 32); };
+
     std::u16string result;
-    std::size_t sep = NextSeparator(source, 0);
-    result.reserve(source.size());
-    result.assign(source.substr(0, sep));
-    if (sep == std::u16string_view::npos)
-        return result;
+    result.reserve(size);
+    // Kept entries that stand next to each other in the source are copied
+    // as one run, separators and all.
+    std::size_t runBegin = 0;
+    std::size_t runEnd = 0;
+    bool haveRun = false;
+    const auto flush = [&] {
+        if (!result.empty())
+            result += kSeparator;
+        result.append(text + runBegin, runEnd - runBegin);
+    };
 
-    SuffixAutomaton automaton(source.size());
-    // The last kept entry goes into the automaton only once another entry
-    // has to be tested against it.
-    std::u16string_view pending = source.substr(0, sep);
-    bool havePending = true;
-    bool pendingIsFirst = true;
-    Trail trail, pendingTrail;
-    SuffixAutomaton::End lastEnd = SuffixAutomaton::kStart;
-
-    while (sep != std::u16string_view::npos) {
-        const std::size_t start = sep + kSeparator.size();
-        sep = NextSeparator(source, start);
-        const std::u16string_view entry
-            = source.substr(start, sep == std::u16string_view::npos ? std::u16string_view::npos : sep - start);
-
-        if (havePending) {
-            lastEnd = pendingTrail.Add(automaton, pending, !pendingIsFirst);
-            havePending = false;
+    constexpr std::size_t kAhead = 16;
+    Pending ahead[kAhead];
+    // Hashes the key of entry `next` and prefetches its slot.
+    const auto prepare = [&](std::size_t next) {
+        std::size_t begin = beginOf(next);
+        std::size_t end = ends[next];
+        while (begin < end && IsWhiteSpace(text[begin]))
+            ++begin;
+        Pending &key = ahead[next % kAhead];
+        if (begin == end) {
+            key.slot = 0; // blank
+            return;
         }
-
-        bool found;
-        trail.matched = 0;
-        if (entry.empty()) {
-            // The empty entry occurs in any non-empty result.
-            found = !result.empty();
+        while (IsWhiteSpace(text[end - 1]))
+            --end;
+        const std::size_t length = end - begin;
+        if (length <= kShortKey) {
+            // Units past the key are masked off; near the end of the source
+            // there may be none to read.
+            std::uint64_t units;
+            if (begin + 4 <= size) {
+                units = Load4(text + begin) & (~0ULL >> (16 * (4 - length)));
+            } else {
+                units = 0;
+                for (std::size_t k = 0; k < length; ++k)
+                    units |= static_cast<std::uint64_t>(text[begin + k]) << (16 * k);
+            }
+            key.slot = units | static_cast<Slot>(length) << 48;
+            key.hash = Avalanche(key.slot);
         } else {
-            const std::size_t n = entry.size();
-            const bool lf = entry.front() == u'\n';
-            const bool cr = entry.back() == u'\r';
-            trail.matched = automaton.Follow(entry, trail.states);
-            found = trail.matched == n || (cr && automaton.IsTaggedSuffix(entry.substr(0, n - 1)))
-                || (lf && automaton.IsTagged(entry.substr(1), kLaterEntryPrefix))
-                || (lf && cr && n >= 2 && automaton.IsTagged(entry.substr(1, n - 2), kClosedLaterEntry));
+            key.slot = kLongKey | static_cast<Slot>(length) << 32 | begin;
+            key.hash = HashLong(text + begin, length);
         }
-        if (found)
-            continue;
+        Prefetch(&table[home(key.hash)]);
+    };
+    // Looks up the key of entry `i`, inserting it when new; whether it was
+    // there.
+    const auto seenBefore = [&](std::size_t i) {
+        const Pending &key = ahead[i % kAhead];
+        if (key.slot == 0)
+            return true; // blank: dropped like a repeat
+        for (std::size_t at = home(key.hash);; at = at + 1 == slotCount ? 0 : at + 1) {
+            Slot &slot = table[at];
+            if (slot == 0) {
+                slot = key.slot;
+                return false;
+            }
+            if (slot == key.slot)
+                return true; // the same short key
+            if ((key.slot & kLongKey) != 0 && (slot & kLongKeyShape) == (key.slot & kLongKeyShape)
+                && SameUnits(text + static_cast<std::uint32_t>(slot), text + static_cast<std::uint32_t>(key.slot),
+                             static_cast<std::size_t>(key.slot >> 32 & 0x7FFFFFFF)))
+                return true;
+        }
+    };
 
-        // The separator now follows the previous kept entry.
-        automaton.TagSuffixes(lastEnd);
-        if (!pendingIsFirst)
-            automaton.Tag(lastEnd, kClosedLaterEntry);
-        result += kSeparator;
-        result += entry;
-        pending = entry;
-        pendingTrail = trail;
-        pendingIsFirst = false;
-        havePending = true;
+    for (std::size_t next = 0; next < count + kAhead; ++next) {
+        // The entry kAhead behind `next` is looked up before its place in
+        // the ring is taken.
+        if (next >= kAhead) {
+            const std::size_t i = next - kAhead;
+            if (!seenBefore(i)) {
+                if (haveRun && beginOf(i) == runEnd + kSeparator.size()) {
+                    runEnd = ends[i];
+                } else {
+                    if (haveRun)
+                        flush();
+                    runBegin = beginOf(i);
+                    runEnd = ends[i];
+                    haveRun = true;
+                }
+            }
+        }
+        if (next < count)
+            prepare(next);
     }
+    if (haveRun)
+        flush();
     return result;
 }
 

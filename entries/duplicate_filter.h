@@ -1,23 +1,22 @@
 #pragma once
 
-// The duplicate filter copies a source entry list, leaving out every entry
-// that already occurs anywhere in the text kept so far: as a whole line, as
-// part of a longer line, or across a CR LF separator. It is a substring
-// test on the result, not a comparison of whole lines.
+// The duplicate filter copies a source entry list, leaving out blank lines
+// and every entry that names someone already kept: two entries name the
+// same one when their keys are equal, the entries without White_Space at
+// either end (entry_key.h). Kept entries stay exactly as they were typed.
 
 #include <string>
 #include <string_view>
 
 namespace entries {
 
-// The filtered list: entry 0 unchanged, then every later entry that is not
-// found in the result of that moment, joined by CR LF. An empty entry is
-// found in any non-empty result and in no empty one. The empty source gives
-// the empty text.
+// The filtered list: every entry of `source` whose key is not empty and not
+// the key of an entry kept before it, in source order and unchanged, joined
+// by CR LF with nothing after the last. The empty text when nothing is kept.
 //
-// Time and memory grow linearly with the length of the source: under 64
-// bytes per source unit at the worst. Throws std::length_error for a source
-// beyond about 2^30 units.
+// Time grows linearly with the length of the source; memory stays under 24
+// bytes per source unit, the result included. Throws std::length_error for
+// a source of 2^31 units or more.
 [[nodiscard]] std::u16string FilterDuplicates(std::u16string_view source);
 
 } // namespace entries

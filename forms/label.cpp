@@ -19,9 +19,12 @@ Label::Label(QWidget *parent, const QString &name, const QString &caption, const
 
 void Label::setCaption(const QString &caption)
 {
+    const bool changed = caption != m_caption;
     m_caption = caption;
     setText(DisplayPrefix(caption, kDisplayLimit));
     fitCaption();
+    if (changed)
+        emit Change();
 }
 
 void Label::fitCaption()
@@ -35,6 +38,13 @@ void Label::mouseReleaseEvent(QMouseEvent *event)
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         emit Click();
+}
+
+void Label::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QLabel::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton)
+        emit DblClick();
 }
 
 void Label::changeEvent(QEvent *event)

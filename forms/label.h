@@ -2,7 +2,7 @@
 
 // A label: a caption in plain text (never interpreted as markup), that can
 // size itself to its caption while keeping its Left and Top, and reports a
-// click.
+// click, a double-click and each change of its caption.
 
 #include "extent.h"
 
@@ -25,9 +25,13 @@ public:
 
 signals:
     void Click();
+    void DblClick();
+    // The caption became a different text.
+    void Change();
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:

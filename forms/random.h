@@ -1,9 +1,12 @@
 #pragma once
 
-// The program's random numbers: one uniform sequence in [0, 1), never
-// reseeded, so every program start yields the same sequence. Each number
-// carries 53 random bits, so that Int(r * n) reaches every index of any
-// list the program can hold and is uniform to within n / 2^53.
+// The program's random numbers: one uniform sequence in [0, 1). A generator
+// takes its whole state from the system's entropy source (std::random_device)
+// when it is created, once per program start, so every start rolls a
+// sequence of its own that nobody can rehearse, and nothing the program
+// reads (its input, its environment) has a say in it. Each number carries
+// 53 random bits, so that Int(r * n) reaches every index of any list the
+// program can hold and is uniform to within n / 2^53.
 
 #include <cstdint>
 #include <random>
@@ -13,7 +16,12 @@ namespace forms {
 class Random
 {
 public:
-    static constexpr std::uint64_t kSeed = 0x5EED'C0FF'EE15'2026ULL;
+    // Seeded from std::random_device.
+    Random();
+
+    // The same sequence for the same seed: for tests whose numbers must be
+    // reproducible. The program itself never calls it.
+    [[nodiscard]] static Random WithSeed(std::uint64_t seed) { return Random(std::mt19937_64(seed)); }
 
     // The next number r of the sequence, 0 <= r < 1 strictly.
     [[nodiscard]] double Next()
@@ -24,7 +32,11 @@ public:
     }
 
 private:
-    std::mt19937_64 m_engine{kSeed};
+    explicit Random(const std::mt19937_64 &engine)
+        : m_engine(engine)
+    {}
+
+    std::mt19937_64 m_engine;
 };
 
 } // namespace forms

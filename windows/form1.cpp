@@ -4,6 +4,7 @@
 #include "form3.h"
 #include "sample_list.h"
 
+#include "draw/draw_state.h"
 #include "entries/duplicate_filter.h"
 #include "entries/entry_list.h"
 #include "forms/command_button.h"
@@ -101,7 +102,7 @@ void Form1::Command1_Click()
 
 void Form1::Command2_Click()
 {
-    if (m_Text2->IsEmpty()) {
+    if (!draw::HasCandidates(forms::View(m_Text2->Text()))) {
         forms::MsgBox(QStringLiteral("没内容"), forms::MsgBoxStyle::Exclamation, QStringLiteral("提示"));
         return;
     }

@@ -2,8 +2,9 @@
 
 // The main window: the source list (Text1), the filtered list (Text2), the
 // filter and draw commands, the information line and the About label. The
-// filter runs through the entries library; the draw command hands over to
-// the draw window, which reads Text2 itself when it loads.
+// filter runs through the entries library. The draw command refuses a
+// Text2 that holds no candidate and otherwise hands over to the draw
+// window, which reads Text2 itself when it loads.
 
 #include "forms/form.h"
 

@@ -1,6 +1,7 @@
 #include "form2.h"
 
 #include "form1.h"
+#include "stage.h"
 
 #include "forms/check_box.h"
 #include "forms/command_button.h"
@@ -15,6 +16,9 @@
 #include "forms/text/text_box.h"
 #include "windows/instances.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 
 using forms::TwipsRect;
@@ -94,6 +98,13 @@ form2::form2(QWidget *owner)
     connect(m_Check1, &forms::CheckBox::Click, this, forms::Handler(this, &form2::Check1_Click));
     connect(m_List1, &forms::ListBox::Click, this, forms::Handler(this, &form2::List1_Click));
     connect(m_Timer1, &QTimer::timeout, this, forms::Handler(this, &form2::Timer1_Timer));
+
+    // F11 as in a browser, F5 (Shift+F5 on some remotes) as in a slide show.
+    auto *const stageKeys = new QShortcut(this);
+    stageKeys->setKeys({QKeySequence(Qt::Key_F11), QKeySequence(Qt::Key_F5), QKeySequence(Qt::SHIFT | Qt::Key_F5)});
+    stageKeys->setAutoRepeat(false);
+    connect(stageKeys, &QShortcut::activated, this, forms::Handler(this, &form2::openStage));
+    connect(m_Label1, &forms::Label::DblClick, this, forms::Handler(this, &form2::openStage));
 
     Form_Load();
 }
@@ -194,6 +205,7 @@ void form2::Form_Resize()
 
 void form2::Form_Unload()
 {
+    closeStage();
     Command3_Click();
 }
 
@@ -202,7 +214,51 @@ bool form2::noRepetition() const
     return m_Check1->Value() == 1;
 }
 
+QString form2::allDrawnText()
+{
+    return QStringLiteral("已经随机完所有数据");
+}
+
 void form2::showAllDrawn()
 {
-    forms::MsgBox(QStringLiteral("已经随机完所有数据"), forms::MsgBoxStyle::OkOnly, QStringLiteral("提示"));
+    forms::MsgBox(allDrawnText(), forms::MsgBoxStyle::OkOnly, QStringLiteral("提示"));
+}
+
+Stage *form2::stage() const
+{
+    return m_stage;
+}
+
+void form2::openStage()
+{
+    if (m_stage) {
+        m_stage->showOn(nullptr);
+        return;
+    }
+    QList<QRect> screens;
+    for (const QScreen *screen : QGuiApplication::screens())
+        screens << screen->geometry();
+    const Form1 *const main = instances::LoadedForm1();
+    const int screen = StageScreen(screens, main ? main->frameGeometry() : QRect(), frameGeometry());
+    m_stage = new Stage(*this);
+    m_stage->showOn(screen >= 0 ? QGuiApplication::screens().at(screen) : nullptr);
+    hide();
+}
+
+void form2::leaveStage()
+{
+    if (!m_stage)
+        return;
+    closeStage();
+    if (!IsUnloaded())
+        Show();
+}
+
+void form2::closeStage()
+{
+    if (Stage *const stage = m_stage) {
+        m_stage = nullptr;
+        stage->hide();
+        stage->deleteLater();
+    }
 }

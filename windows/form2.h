@@ -3,16 +3,20 @@
 // The draw window. Start sets Timer1 rolling: every tick shows a random
 // candidate in the large display Label1; stop commits the candidate on
 // display as a numbered line of List1 and, with the no-repetition option
-// Check1, takes it out of the pool. The candidates come from the main
-// window's Text2 at every load: opening, clear (Command4) and each change
-// of the option. The draw state itself lives in draw::DrawState.
+// Check1, takes it out of the pool. The candidates, the lines of the main
+// window's Text2 that are not blank, are read at every load: opening, clear
+// (Command4) and each change of the option. The draw state itself lives in
+// draw::DrawState.
 
 #include "draw/draw_state.h"
 #include "forms/form.h"
 
+#include <QPointer>
+
 #include <functional>
 
 class QTimer;
+class Stage;
 
 namespace forms {
 class CheckBox;
@@ -34,8 +38,24 @@ public:
     // sequence unless a test scripts it.
     void setRandomSource(std::function<double()> source) { m_random = std::move(source); }
 
+    // The message shown when no candidate is left to draw.
+    [[nodiscard]] static QString allDrawnText();
+
     [[nodiscard]] const draw::DrawState &State() const { return m_state; }
     [[nodiscard]] QTimer &Timer1() const { return *m_Timer1; }
+    [[nodiscard]] forms::Label &Label1() const { return *m_Label1; }
+    [[nodiscard]] forms::ListBox &List1() const { return *m_List1; }
+    [[nodiscard]] forms::CommandButton &Command1() const { return *m_Command1; }
+    [[nodiscard]] forms::CommandButton &Command2() const { return *m_Command2; }
+
+    // The stage, this window full screen for an audience (F11, F5 or a
+    // double-click on the display); null while it is closed.
+    [[nodiscard]] Stage *stage() const;
+    // Opens the stage, on another screen than the main window's if there is
+    // one, in place of this window; brings it to the front if it is open.
+    void openStage();
+    // Closes the stage and shows this window again.
+    void leaveStage();
 
     void Command1_Click();
     void Command2_Click();
@@ -54,6 +74,7 @@ private:
     void LoadCandidates();
     void showAllDrawn();
     [[nodiscard]] bool noRepetition() const;
+    void closeStage();
 
     forms::ListBox *const m_List1;           // the result lines
     forms::CommandButton *const m_Command1;  // start
@@ -67,4 +88,5 @@ private:
 
     draw::DrawState m_state;
     std::function<double()> m_random;
+    QPointer<Stage> m_stage;
 };

@@ -25,8 +25,9 @@ namespace instances {
 
 [[nodiscard]] forms::Random &Rnd();
 
-// Destroys every window without running its handlers, and restarts the
-// random sequence: the end of the program, or a fresh start in a test.
+// Destroys every window without running its handlers, and seeds a new
+// random sequence from std::random_device: the end of the program, or a
+// fresh start in a test.
 void Reset();
 
 } // namespace instances

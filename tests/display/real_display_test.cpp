@@ -9,6 +9,8 @@
 #include "forms/message_box.h"
 #include "forms/text/text_box.h"
 #include "tests/support/controls.h"
+#include "tests/support/expected.h"
+#include "tests/support/windows.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/instances.h"
@@ -21,6 +23,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+using namespace test_support;
 
 namespace {
 
@@ -56,8 +60,6 @@ bool realClick(const QWidget &widget)
     return status == 0;
 }
 
-using test_support::control;
-
 } // namespace
 
 class RealDisplayTest : public QObject
@@ -83,13 +85,12 @@ void RealDisplayTest::initTestCase()
 
 void RealDisplayTest::filterThenDrawWithRealClicks()
 {
-    Form1 &main = instances::Form1();
-    main.Show();
+    Form1 &main = shownMain();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     QCOMPARE(QFontInfo(control<QPushButton>(main, "Command1").font()).family(), QStringLiteral("Noto Serif CJK SC"));
 
     QVERIFY(realClick(control(main, "Command1")));
-    QTRY_COMPARE(main.Label1().Caption(), QStringLiteral("信息：左边98行数据； 右边51行数据；"));
+    QTRY_COMPARE(main.Label1().Caption(), informationLine(98, 51));
     const QStringList candidates = main.Text2().Text().split(QStringLiteral("\r\n"));
 
     QVERIFY(realClick(control(main, "Command2")));
@@ -108,7 +109,7 @@ void RealDisplayTest::filterThenDrawWithRealClicks()
     QVERIFY(!draw.Timer1().isActive());
 
     const QString line = results.List(0);
-    QVERIFY2(line.startsWith(QStringLiteral("1：")), qPrintable(line));
+    QVERIFY2(line.startsWith(resultLine(1, {})), qPrintable(line));
     QVERIFY2(candidates.contains(line.mid(2)), qPrintable(line));
     QCOMPARE(control<QLineEdit>(draw, "Text1").text(), line);
     QVERIFY(m_boxes.calls().empty());
@@ -120,8 +121,7 @@ void RealDisplayTest::filterThenDrawWithRealClicks()
 
 void RealDisplayTest::keysStartAndStopAndNeverLeave()
 {
-    Form1 &main = instances::Form1();
-    main.Show();
+    Form1 &main = shownMain();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
     QVERIFY(realClick(control(main, "Command1")));
     QTRY_VERIFY(!main.Text2().IsEmpty());
@@ -149,7 +149,7 @@ void RealDisplayTest::keysStartAndStopAndNeverLeave()
     QVERIFY(draw.isVisible());
     QVERIFY(!draw.Timer1().isActive());
     const QString shown = control<QLineEdit>(draw, "Text1").text();
-    QVERIFY2(shown.startsWith(QStringLiteral("12：")), qPrintable(shown));
+    QVERIFY2(shown.startsWith(resultLine(12, {})), qPrintable(shown));
     QVERIFY(m_boxes.calls().empty());
 }
 

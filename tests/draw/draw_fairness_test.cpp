@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-// The generator has a fixed seed, so every run sees the same numbers and
-// these checks are deterministic. A fair draw fails one only with
-// probability below kAlpha; a skewed formula (an index never reached, an
-// off-by-one at either end, a biased removal) fails it by a wide margin.
+// The program's generator with a fixed seed, so every run sees the same
+// numbers and these checks are deterministic. A fair draw fails one only
+// with probability below kAlpha; a skewed formula (an index never reached,
+// an off-by-one at either end, a biased removal) fails it by a wide margin.
 
 namespace {
 
@@ -25,6 +25,7 @@ using draw::DrawState;
 using draw_test::Commit;
 
 constexpr double kAlpha = 1e-6;
+constexpr std::uint64_t kSeed = 0x5EED'C0FF'EE15'2026ULL;
 
 // z with P(Z > z) = alpha for a standard normal Z, by bisection on erfc.
 double NormalUpperQuantile(double alpha)
@@ -131,7 +132,7 @@ TEST_P(PickFairness, EveryIndexComesUpEquallyOften)
     state.Load(NumberedList(n));
     ASSERT_EQ(state.LastIndex(), n - 1);
 
-    forms::Random random;
+    forms::Random random = forms::Random::WithSeed(kSeed);
     std::vector<std::int64_t> counts(static_cast<std::size_t>(n), 0);
     const std::u16string *const first = state.AllEntries().data();
     for (std::int64_t i = 0; i < kPicks; ++i)
@@ -161,7 +162,7 @@ TEST(NoRepetitionFairness, FirstDrawFromAFreshPoolIsUniform)
     constexpr int kCandidates = 7;
     constexpr std::int64_t kTrials = 140'000;
     const std::u16string text = NumberedList(kCandidates);
-    forms::Random random;
+    forms::Random random = forms::Random::WithSeed(kSeed);
     DrawState state;
     std::vector<std::int64_t> counts(kCandidates, 0);
     for (std::int64_t i = 0; i < kTrials; ++i) {
@@ -185,7 +186,7 @@ TEST(NoRepetitionFairness, EveryOrderOfAWholePoolIsEquallyLikely)
 {
     constexpr int kOrders = 24; // 4!
     constexpr std::int64_t kTrials = 120'000;
-    forms::Random random;
+    forms::Random random = forms::Random::WithSeed(kSeed);
     DrawState state;
     std::map<std::u16string, std::int64_t> orders;
     for (std::int64_t i = 0; i < kTrials; ++i) {

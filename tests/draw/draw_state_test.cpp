@@ -108,7 +108,9 @@ struct LoadCase
 class DrawLoad : public ::testing::TestWithParam<LoadCase>
 {};
 
-TEST_P(DrawLoad, ListAndPoolHoldTheEntries)
+// The candidates are the entries that are not blank, in list order and as
+// typed; the draw command asks HasCandidates before it opens the window.
+TEST_P(DrawLoad, ListAndPoolHoldTheCandidates)
 {
     const LoadCase &c = GetParam();
     DrawState state;
@@ -117,21 +119,85 @@ TEST_P(DrawLoad, ListAndPoolHoldTheEntries)
     EXPECT_EQ(state.Pool(), c.entries);
     EXPECT_EQ(state.LastIndex(), static_cast<std::int32_t>(c.entries.size()) - 1);
     EXPECT_EQ(state.Exhausted(), c.entries.empty());
+    EXPECT_EQ(draw::HasCandidates(c.text), !c.entries.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, DrawLoad,
-                         ::testing::Values(LoadCase{"single_without_separator", u"Alice", {u"Alice"}},
-                                           LoadCase{"trailing_separator", u"A\r\nB\r\n", {u"A", u"B", u""}},
-                                           LoadCase{"lone_cr_inside", u"A\rB", {u"A\rB"}},
-                                           LoadCase{"lone_lf_inside", u"A\nB", {u"A\nB"}},
-                                           LoadCase{"lf_cr_is_no_separator", u"A\n\rB", {u"A\n\rB"}},
-                                           LoadCase{"cr_before_separator", u"A\r\r\nB", {u"A\r", u"B"}},
-                                           LoadCase{"adjacent_separators", u"A\r\n\r\nB", {u"A", u"", u"B"}},
-                                           LoadCase{"separator_only", u"\r\n", {u"", u""}},
-                                           LoadCase{"duplicates_kept", u"A\r\nA\r\nB", {u"A", u"A", u"B"}},
-                                           LoadCase{"chinese_names", u"张三\r\n李四", {u"张三", u"李四"}},
-                                           LoadCase{"empty_text", u"", {}}),
-                         RowName<LoadCase>);
+INSTANTIATE_TEST_SUITE_P(
+    Texts, DrawLoad,
+    ::testing::Values(
+        LoadCase{"single_without_separator", u"Alice", {u"Alice"}},
+        LoadCase{"trailing_separator", u"A\r\nB\r\n", {u"A", u"B"}}, LoadCase{"lone_cr_inside", u"A\rB", {u"A\rB"}},
+        LoadCase{"lone_lf_inside", u"A\nB", {u"A\nB"}}, LoadCase{"lf_cr_is_no_separator", u"A\n\rB", {u"A\n\rB"}},
+        LoadCase{"cr_before_separator", u"A\r\r\nB", {u"A\r", u"B"}},
+        LoadCase{"adjacent_separators", u"A\r\n\r\nB", {u"A", u"B"}},
+        LoadCase{"duplicates_kept", u"A\r\nA\r\nB", {u"A", u"A", u"B"}},
+        LoadCase{"chinese_names", u"张三\r\n李四", {u"张三", u"李四"}},
+        LoadCase{"leading_blank_lines", u"\r\n\r\n张三\r\n李四", {u"张三", u"李四"}},
+        LoadCase{"blank_lines_between", u"张三\r\n\r\n\r\n李四", {u"张三", u"李四"}},
+        LoadCase{"blank_lines_everywhere", u"\r\nA\r\n\r\nB\r\n\r\n", {u"A", u"B"}},
+        LoadCase{"whitespace_only_lines", u" \r\nA\r\n\t\r\n\u3000\u3000\r\nB\r\n \t\u00A0", {u"A", u"B"}},
+        LoadCase{"lone_breaks_are_blank", u"\r\r\nA\r\n\n\r\n\n\r", {u"A"}},
+        LoadCase{"kept_as_typed", u" 张三\t\r\n\u3000李四", {u" 张三\t", u"\u3000李四"}},
+        LoadCase{"inner_space_is_no_blank", u"A B\r\n \u3000 ", {u"A B"}},
+        LoadCase{"same_key_stays_separate", u"张三\r\n张三 \r\n 张三", {u"张三", u"张三 ", u" 张三"}},
+        // Invisible, but not White_Space: a name may hold them, so they count.
+        LoadCase{"zero_width_space", u"\u200B\r\n ", {u"\u200B"}}, LoadCase{"byte_order_mark", u"\uFEFF", {u"\uFEFF"}},
+        LoadCase{"mongolian_vowel_separator", u"\u180E", {u"\u180E"}},
+        LoadCase{"word_joiner", u" \u2060 ", {u" \u2060 "}}, LoadCase{"control_below_tab", u"\u0008", {u"\u0008"}},
+        LoadCase{"unit_separator", u"\u001F", {u"\u001F"}}, LoadCase{"lone_surrogate", u"\xD800", {u"\xD800"}},
+        LoadCase{"separator_only", u"\r\n", {}}, LoadCase{"blank_lines_only", u"\r\n\r\n\r\n", {}},
+        LoadCase{"spaces_only", u"   ", {}},
+        LoadCase{"every_white_space_unit",
+                 u"\t\n\v\f\r \u0085\u00A0\u1680\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008\u2009"
+                 u"\u200A\u2028\u2029\u202F\u205F\u3000",
+                 {}},
+        LoadCase{"empty_text", u"", {}}),
+    RowName<LoadCase>);
+
+struct WhiteSpaceCase
+{
+    std::string name;
+    char16_t unit;
+};
+
+class DrawBlank : public ::testing::TestWithParam<WhiteSpaceCase>
+{};
+
+// Each White_Space unit alone, doubled, and around a name: only the name is
+// a candidate, and it keeps the unit.
+TEST_P(DrawBlank, WhiteSpaceAloneIsNoCandidate)
+{
+    const char16_t w = GetParam().unit;
+    const std::u16string alone(1, w);
+    const std::u16string doubled(2, w);
+    const std::u16string around = alone + u"甲" + alone;
+
+    DrawState state;
+    state.Load(alone + u"\r\n" + around + u"\r\n" + doubled + u"\r\n乙" + alone);
+    EXPECT_EQ(state.AllEntries(), (Entries{around, u"乙" + alone}));
+    EXPECT_EQ(state.LastIndex(), 1);
+
+    for (const std::u16string &blank : {alone, doubled, alone + u"\r\n" + doubled}) {
+        state.Load(blank);
+        EXPECT_TRUE(state.Exhausted());
+        EXPECT_TRUE(state.AllEntries().empty());
+        EXPECT_FALSE(draw::HasCandidates(blank));
+        EXPECT_TRUE(draw::HasCandidates(blank + u"x"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Units, DrawBlank,
+    ::testing::Values(
+        WhiteSpaceCase{"tab", u'\t'}, WhiteSpaceCase{"line_feed", u'\n'}, WhiteSpaceCase{"vertical_tab", u'\v'},
+        WhiteSpaceCase{"form_feed", u'\f'}, WhiteSpaceCase{"carriage_return", u'\r'}, WhiteSpaceCase{"space", u' '},
+        WhiteSpaceCase{"next_line", u'\u0085'}, WhiteSpaceCase{"no_break_space", u'\u00A0'},
+        WhiteSpaceCase{"ogham_space_mark", u'\u1680'}, WhiteSpaceCase{"en_quad", u'\u2000'},
+        WhiteSpaceCase{"em_space", u'\u2003'}, WhiteSpaceCase{"thin_space", u'\u2009'},
+        WhiteSpaceCase{"hair_space", u'\u200A'}, WhiteSpaceCase{"line_separator", u'\u2028'},
+        WhiteSpaceCase{"paragraph_separator", u'\u2029'}, WhiteSpaceCase{"narrow_no_break_space", u'\u202F'},
+        WhiteSpaceCase{"medium_mathematical_space", u'\u205F'}, WhiteSpaceCase{"ideographic_space", u'\u3000'}),
+    RowName<WhiteSpaceCase>);
 
 TEST(DrawReload, ReplacesListAndPoolButKeepsNumberAndPickIndex)
 {
@@ -286,7 +352,7 @@ class DrawWithoutRepetition : public ::testing::TestWithParam<ListCase>
 TEST_P(DrawWithoutRepetition, DrawsEachCandidateOnceThenRunsOut)
 {
     std::vector<double> generated;
-    forms::Random random;
+    forms::Random random = forms::Random::WithSeed(977);
     for (int i = 0; i < 1000; ++i)
         generated.push_back(random.Next());
     const std::vector<std::pair<std::string, std::vector<double>>> scripts = {
@@ -448,17 +514,30 @@ TEST(DrawErrors, RandomNumberOutsideUnitIntervalIsRefused)
     }
 }
 
-TEST(DrawErrors, EmptyListHasNothingToPickOrStop)
+class DrawNoCandidate : public ::testing::TestWithParam<ListCase>
+{};
+
+TEST_P(DrawNoCandidate, NothingToPickOrStop)
 {
     DrawState state;
-    state.Load(u"");
+    state.Load(u"A\r\nB");
+    state.Load(GetParam().text);
     EXPECT_THROW(static_cast<void>(state.IndexFor(0.0)), std::out_of_range);
     EXPECT_THROW(static_cast<void>(state.PickFromAll(0.0)), std::out_of_range);
     EXPECT_THROW(state.PickFromPool(0.0), std::out_of_range);
     EXPECT_THROW(static_cast<void>(state.Picked()), std::out_of_range);
     EXPECT_THROW(state.RemovePicked(), std::out_of_range);
     EXPECT_EQ(state.LastIndex(), -1);
+    EXPECT_TRUE(state.Exhausted());
+    EXPECT_TRUE(state.AllEntries().empty());
+    EXPECT_TRUE(state.Pool().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Lists, DrawNoCandidate,
+                         ::testing::Values(ListCase{"empty", u""}, ListCase{"one_line_break", u"\r\n"},
+                                           ListCase{"blank_lines", u"\r\n\r\n\r\n"},
+                                           ListCase{"whitespace_lines", u"  \r\n\t\r\n\u3000\u00A0\r\n"}),
+                         RowName<ListCase>);
 
 TEST(DrawErrors, DrawnOutPoolRefusesPicksAndStops)
 {

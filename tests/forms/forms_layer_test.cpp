@@ -7,10 +7,8 @@
 #include "forms/random.h"
 #include "forms/runtime_error.h"
 #include "forms/text/text_box.h"
+#include "tests/support/controls.h"
 
-#include <QApplication>
-#include <QClipboard>
-#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -18,6 +16,7 @@
 #include <stdexcept>
 
 using forms::TwipsRect;
+using test_support::flushUnloads;
 
 namespace {
 
@@ -53,12 +52,8 @@ private slots:
     void negativeSizeFailsAndChangesNothing();
     void clientAreaInTwips();
 
-    void textRoundTrip_data();
-    void textRoundTrip();
-    void pasteWithForeignLineEndings_data();
-    void pasteWithForeignLineEndings();
-
     void labelSizesItselfToItsCaption();
+    void labelReportsChangesAndDoubleClicks();
     void listIndexRaisesClick();
     void checkBoxClickFollowsToggle();
 
@@ -70,7 +65,8 @@ private slots:
     void unloadRunsItsHandlerOnceEvenWhenReentered();
 
     void randomStaysBelowOne();
-    void randomRepeatsOnEveryStart();
+    void randomDiffersOnEveryStart();
+    void randomWithSeedRepeats();
 };
 
 void FormsLayerTest::extentKeepsExactTwips_data()
@@ -157,60 +153,6 @@ void FormsLayerTest::clientAreaInTwips()
     QCOMPARE(window.ScaleHeight(), 105.0F);
 }
 
-void FormsLayerTest::textRoundTrip_data()
-{
-    QTest::addColumn<QString>("written");
-    QTest::addColumn<QString>("read");
-
-    QTest::newRow("empty") << QString() << QString();
-    QTest::newRow("CR LF stays") << QStringLiteral("a\r\nb\r\n") << QStringLiteral("a\r\nb\r\n");
-    QTest::newRow("LF only becomes CR LF") << QStringLiteral("a\nb\nc") << QStringLiteral("a\r\nb\r\nc");
-    QTest::newRow("lone CR becomes CR LF") << QStringLiteral("a\rb") << QStringLiteral("a\r\nb");
-    QTest::newRow("CR CR LF") << QStringLiteral("a\r\r\nb") << QStringLiteral("a\r\n\r\nb");
-    QTest::newRow("blank lines kept") << QStringLiteral("\r\n\r\nx\r\n") << QStringLiteral("\r\n\r\nx\r\n");
-    QTest::newRow("spaces, tabs, no-break space") << QStringLiteral(" a\t\u00A0b ") << QStringLiteral(" a\t\u00A0b ");
-    QTest::newRow("Chinese and emoji") << QStringLiteral("张三\r\n🎉李四") << QStringLiteral("张三\r\n🎉李四");
-}
-
-void FormsLayerTest::textRoundTrip()
-{
-    QFETCH(QString, written);
-    QFETCH(QString, read);
-
-    Probe window;
-    forms::TextBox box(&window, QStringLiteral("T"), {0, 0, 1500, 1500});
-    box.setText(written);
-    QCOMPARE(box.Text(), read);
-    QCOMPARE(box.IsEmpty(), read.isEmpty());
-    // What was read back survives another write unchanged.
-    box.setText(box.Text());
-    QCOMPARE(box.Text(), read);
-}
-
-void FormsLayerTest::pasteWithForeignLineEndings_data()
-{
-    QTest::addColumn<QString>("clipboard");
-    QTest::addColumn<QString>("read");
-
-    QTest::newRow("Linux LF") << QStringLiteral("甲\n乙\n") << QStringLiteral("甲\r\n乙\r\n");
-    QTest::newRow("Windows CR LF") << QStringLiteral("甲\r\n乙") << QStringLiteral("甲\r\n乙");
-    QTest::newRow("old Mac CR") << QStringLiteral("甲\r乙") << QStringLiteral("甲\r\n乙");
-}
-
-void FormsLayerTest::pasteWithForeignLineEndings()
-{
-    QFETCH(QString, clipboard);
-    QFETCH(QString, read);
-
-    Probe window;
-    forms::TextBox box(&window, QStringLiteral("T"), {0, 0, 1500, 1500});
-    QApplication::clipboard()->setText(clipboard);
-    if (QApplication::clipboard()->text() != clipboard)
-        QSKIP("this platform has no clipboard");
-    box.paste();
-    QCOMPARE(box.Text(), read);
-}
-
 void FormsLayerTest::labelSizesItselfToItsCaption()
 {
     Probe window;
@@ -226,6 +168,31 @@ void FormsLayerTest::labelSizesItselfToItsCaption()
     // Markup in a caption is shown as it is, never interpreted.
     label.setCaption(QStringLiteral("<b>x</b>"));
     QCOMPARE(label.textFormat(), Qt::PlainText);
+}
+
+void FormsLayerTest::labelReportsChangesAndDoubleClicks()
+{
+    Probe window;
+    window.show();
+    forms::Label label(&window, QStringLiteral("L"), QStringLiteral("甲"), {0, 0, 1500, 600},
+                       forms::Label::AutoSize::Off);
+    label.show();
+    QSignalSpy changes(&label, &forms::Label::Change);
+    QSignalSpy clicks(&label, &forms::Label::Click);
+    QSignalSpy doubleClicks(&label, &forms::Label::DblClick);
+
+    label.setCaption(QStringLiteral("乙"));
+    label.setCaption(QStringLiteral("乙")); // the same text again is no change
+    label.setCaption(QString());
+    QCOMPARE(changes.count(), 2);
+
+    QTest::mouseDClick(&label, Qt::LeftButton);
+    QCOMPARE(doubleClicks.count(), 1);
+    QTest::mouseDClick(&label, Qt::RightButton);
+    QCOMPARE(doubleClicks.count(), 1);
+    QTest::mouseClick(&label, Qt::LeftButton);
+    QCOMPARE(doubleClicks.count(), 1);
+    QVERIFY(clicks.count() >= 1);
 }
 
 void FormsLayerTest::listIndexRaisesClick()
@@ -351,7 +318,7 @@ void FormsLayerTest::unloadRunsItsHandlerOnceEvenWhenReentered()
     QVERIFY(!window->isVisible());
     window->Unload();
     QCOMPARE(window->unloads, 1);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    flushUnloads();
     QVERIFY(window.isNull());
 
     // The close box unloads the same way.
@@ -359,13 +326,15 @@ void FormsLayerTest::unloadRunsItsHandlerOnceEvenWhenReentered()
     closed->Show();
     QVERIFY(closed->close());
     QCOMPARE(closed->unloads, 1);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    flushUnloads();
     QVERIFY(closed.isNull());
 }
 
 void FormsLayerTest::randomStaysBelowOne()
 {
-    forms::Random random;
+    // A fixed seed: the spread checks below fail for a fair generator only
+    // rarely, and never on a rerun.
+    forms::Random random = forms::Random::WithSeed(0x5EED'C0FF'EE15'2026ULL);
     double lowest = 1;
     double highest = 0;
     for (int i = 0; i < 1'000'000; ++i) {
@@ -379,17 +348,37 @@ void FormsLayerTest::randomStaysBelowOne()
     QVERIFY(highest > 1 - 1e-5);
 }
 
-void FormsLayerTest::randomRepeatsOnEveryStart()
+// Two generators made as at two program starts. Two fair 53-bit sequences
+// share a number among their first thousand with probability below 2^-33;
+// a fixed or guessable seed repeats every number, and a seed that only
+// moves the start along one stream repeats most of them.
+void FormsLayerTest::randomDiffersOnEveryStart()
 {
     forms::Random first;
     forms::Random second;
+    QVERIFY(first.Next() != second.Next());
+    std::set<double> seen;
+    for (int i = 0; i < 1000; ++i)
+        seen.insert(first.Next());
+    for (int i = 0; i < 1000; ++i)
+        QVERIFY2(!seen.contains(second.Next()), qPrintable(QStringLiteral("number %1 of the second start").arg(i)));
+}
+
+void FormsLayerTest::randomWithSeedRepeats()
+{
+    forms::Random first = forms::Random::WithSeed(977);
+    forms::Random second = forms::Random::WithSeed(977);
+    forms::Random other = forms::Random::WithSeed(978);
     std::set<double> distinct;
+    int shared = 0;
     for (int i = 0; i < 1000; ++i) {
         const double r = first.Next();
         QCOMPARE(second.Next(), r);
+        shared += other.Next() == r ? 1 : 0;
         distinct.insert(r);
     }
     QCOMPARE(distinct.size(), std::size_t(1000));
+    QCOMPARE(shared, 0);
 }
 
 QTEST_MAIN(FormsLayerTest)

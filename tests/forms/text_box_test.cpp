@@ -1,5 +1,5 @@
 #include "forms/text/text_box.h"
-#include "forms/text/text_lines.h"
+#include "tests/support/text_editing.h"
 
 #include <QAction>
 #include <QApplication>
@@ -15,103 +15,16 @@
 #include <QTranslator>
 #include <QVBoxLayout>
 
-#include <random>
-
 using forms::TextPosition;
-
-Q_DECLARE_METATYPE(forms::TextPosition)
-
-namespace forms {
-
-char *toString(const TextPosition &position)
-{
-    return QTest::toString(QStringLiteral("(%1, %2)").arg(position.line).arg(position.column));
-}
-
-} // namespace forms
+using namespace test_support;
 
 namespace {
-
-// Enough lines to span several of the storage blocks.
-QString manyLines(int count, const QString &lineBreak = QStringLiteral("\r\n"))
-{
-    QStringList lines;
-    for (int i = 0; i < count; ++i)
-        lines << (i % 3 == 0 ? QStringLiteral("张%1").arg(i) : QString::number(13800000000LL + i));
-    return lines.join(lineBreak);
-}
-
-Qt::Key keyNamed(QStringView name)
-{
-    static const struct
-    {
-        const char16_t *name;
-        Qt::Key key;
-    } keys[] = {
-        {u"Return", Qt::Key_Return}, {u"Enter", Qt::Key_Enter},   {u"Backspace", Qt::Key_Backspace},
-        {u"Delete", Qt::Key_Delete}, {u"Left", Qt::Key_Left},     {u"Right", Qt::Key_Right},
-        {u"Up", Qt::Key_Up},         {u"Down", Qt::Key_Down},     {u"Home", Qt::Key_Home},
-        {u"End", Qt::Key_End},       {u"PageUp", Qt::Key_PageUp}, {u"PageDown", Qt::Key_PageDown},
-        {u"Tab", Qt::Key_Tab},       {u"A", Qt::Key_A},           {u"B", Qt::Key_B},
-        {u"C", Qt::Key_C},           {u"V", Qt::Key_V},           {u"X", Qt::Key_X},
-        {u"Y", Qt::Key_Y},           {u"Z", Qt::Key_Z},
-    };
-    for (const auto &key : keys) {
-        if (name == QStringView(key.name))
-            return key.key;
-    }
-    qFatal("no key %s", qPrintable(name.toString()));
-}
-
-// Plays a script of keys: {Name} is a key, {S-Name}, {C-Name} and
-// {CS-Name} add Shift, Control or both; any other character is typed, a
-// surrogate pair in one event as a keyboard sends it.
-void play(QWidget *target, QStringView script)
-{
-    for (qsizetype i = 0; i < script.size();) {
-        if (script[i] == u'{') {
-            const qsizetype close = script.indexOf(u'}', i);
-            QStringView name = script.sliced(i + 1, close - i - 1);
-            Qt::KeyboardModifiers modifiers;
-            if (name.startsWith(u"CS-")) {
-                modifiers = Qt::ControlModifier | Qt::ShiftModifier;
-                name = name.sliced(3);
-            } else if (name.startsWith(u"C-")) {
-                modifiers = Qt::ControlModifier;
-                name = name.sliced(2);
-            } else if (name.startsWith(u"S-")) {
-                modifiers = Qt::ShiftModifier;
-                name = name.sliced(2);
-            }
-            QTest::keyClick(target, keyNamed(name), modifiers);
-            i = close + 1;
-        } else {
-            const qsizetype length = script[i].isHighSurrogate() && i + 1 < script.size() ? 2 : 1;
-            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, script.sliced(i, length).toString(),
-                                Qt::NoModifier);
-            i += length;
-        }
-    }
-}
 
 bool clipboardHolds(const QString &text)
 {
     QApplication::clipboard()->setText(text);
     return QApplication::clipboard()->text() == text;
 }
-
-// A shown window holding one box, large enough for a few lines.
-struct Shown
-{
-    QWidget window;
-    forms::TextBox box{&window, QStringLiteral("T"), {0, 0, 3000, 1800}};
-
-    Shown()
-    {
-        window.resize(240, 160);
-        window.show();
-    }
-};
 
 } // namespace
 
@@ -124,18 +37,16 @@ private slots:
 
     void roundTrip_data();
     void roundTrip();
-    void editsMatchAPlainString_data();
-    void editsMatchAPlainString();
 
     void keys_data();
     void keys();
-    void undoRedo_data();
-    void undoRedo();
     void textChangedOnEveryChange_data();
     void textChangedOnEveryChange();
 
     void pasteNormalisesLineBreaks_data();
     void pasteNormalisesLineBreaks();
+    void pasteWithForeignLineEndings_data();
+    void pasteWithForeignLineEndings();
     void copyAndCut_data();
     void copyAndCut();
 
@@ -159,7 +70,6 @@ private slots:
     void inputMethodQueries();
 
 private:
-    static void playScriptRow();
     QTranslator m_translator;
     bool m_translated = false;
 };
@@ -187,11 +97,16 @@ void TextBoxTest::roundTrip_data()
     QTest::newRow("only breaks") << QStringLiteral("\n\r\r\n") << QStringLiteral("\r\n\r\n\r\n");
     QTest::newRow("blank lines") << QStringLiteral("\r\n\r\nx\r\n\r\ny") << QStringLiteral("\r\n\r\nx\r\n\r\ny");
     QTest::newRow("trailing break") << QStringLiteral("甲\r\n乙\r\n") << QStringLiteral("甲\r\n乙\r\n");
+    QTest::newRow("CR LF, ending with a break") << QStringLiteral("a\r\nb\r\n") << QStringLiteral("a\r\nb\r\n");
+    QTest::newRow("blank lines, ending with a break")
+        << QStringLiteral("\r\n\r\nx\r\n") << QStringLiteral("\r\n\r\nx\r\n");
     QTest::newRow("spaces, tabs, no-break spaces")
         << QStringLiteral(" a\t\u00A0b \u3000") << QStringLiteral(" a\t\u00A0b \u3000");
     QTest::newRow("Unicode separators are not breaks")
         << QStringLiteral("a\u2028b\u2029c\u0085d") << QStringLiteral("a\u2028b\u2029c\u0085d");
+    QTest::newRow("spaces at both ends") << QStringLiteral(" a\t\u00A0b ") << QStringLiteral(" a\t\u00A0b ");
     QTest::newRow("Chinese") << QStringLiteral("张三\n李四") << QStringLiteral("张三\r\n李四");
+    QTest::newRow("Chinese and emoji") << QStringLiteral("张三\r\n🎉李四") << QStringLiteral("张三\r\n🎉李四");
     QTest::newRow("emoji") << QStringLiteral("🎉王五\r\n👨‍👩‍👧")
                            << QStringLiteral("🎉王五\r\n👨‍👩‍👧");
     const char16_t lone[] = {u'a', 0xD800, u'\n', 0xDC00, u'b'};
@@ -216,74 +131,14 @@ void TextBoxTest::roundTrip()
     box.setText(written);
     QCOMPARE(box.Text(), read);
     QCOMPARE(box.IsEmpty(), read.isEmpty());
+    // What was read back survives another write unchanged.
     box.setText(box.Text());
     QCOMPARE(box.Text(), read);
 }
 
-void TextBoxTest::editsMatchAPlainString_data()
-{
-    QTest::addColumn<unsigned>("seed");
-    QTest::newRow("seed 1") << 1U;
-    QTest::newRow("seed 2") << 2U;
-    QTest::newRow("seed 3") << 3U;
-}
-
-// Random replacements, small and large, near and across block boundaries,
-// against the same replacements on one string.
-void TextBoxTest::editsMatchAPlainString()
-{
-    QFETCH(unsigned, seed);
-    std::mt19937 random(seed);
-    const auto below = [&random](qsizetype n) { return qsizetype(random() % std::size_t(n)); };
-
-    QString model = manyLines(3000, QStringLiteral("\n"));
-    forms::TextLines lines;
-    lines.setText(model);
-
-    const auto positionOf = [&model](qsizetype offset) {
-        const qsizetype line = model.first(offset).count(u'\n');
-        const qsizetype start = offset == 0 ? 0 : model.lastIndexOf(u'\n', offset - 1) + 1;
-        return TextPosition{line, offset - start};
-    };
-    const QString pieces[] = {QStringLiteral("甲"), QStringLiteral("\n"), QStringLiteral("\r\n"),
-                              QStringLiteral("\r"), QStringLiteral("ab"), QStringLiteral("🎉")};
-
-    for (int step = 0; step < 400; ++step) {
-        const qsizetype from = below(model.size() + 1);
-        const qsizetype rest = model.size() - from + 1;
-        const qsizetype span = below(step % 10 == 0 ? rest : std::min<qsizetype>(40, rest));
-        QString inserted;
-        const qsizetype count = step % 15 == 0 ? below(2000) : below(4);
-        for (qsizetype i = 0; i < count; ++i)
-            inserted += pieces[below(std::size(pieces))];
-
-        const TextPosition start = positionOf(from);
-        const TextPosition end = positionOf(from + span);
-        QCOMPARE(lines.text(start, end), model.sliced(from, span));
-        const TextPosition after = lines.replace(start, end, inserted);
-
-        const QString normalised = forms::LineFeedsOnly(inserted);
-        model.replace(from, span, normalised);
-        QCOMPARE(after, positionOf(from + normalised.size()));
-        QCOMPARE(lines.lineCount(), model.count(u'\n') + 1);
-        if (step % 20 == 0 || step == 399) {
-            QCOMPARE(lines.text(u"\n"), model);
-            const QStringList modelLines = model.split(u'\n');
-            for (qsizetype i = 0; i < modelLines.size(); i += 97)
-                QCOMPARE(lines.line(i).toString(), modelLines[i]);
-        }
-    }
-    QCOMPARE(lines.end(), positionOf(model.size()));
-    QCOMPARE(lines.isEmpty(), model.isEmpty());
-}
-
 void TextBoxTest::keys_data()
 {
-    QTest::addColumn<QString>("before");
-    QTest::addColumn<TextPosition>("caret");
-    QTest::addColumn<QString>("script");
-    QTest::addColumn<QString>("after");
-    QTest::addColumn<TextPosition>("caretAfter");
+    addScriptColumns();
 
     QTest::newRow("typing") << QString() << TextPosition{0, 0} << QStringLiteral("张三 Li") << QStringLiteral("张三 Li")
                             << TextPosition{0, 5};
@@ -367,75 +222,7 @@ void TextBoxTest::keys_data()
         }() << TextPosition{1501, 0};
 }
 
-// A row of before, caret, script, after and caretAfter: the script is
-// played on the box and both the text and the caret are compared.
-void TextBoxTest::playScriptRow()
-{
-    QFETCH(QString, before);
-    QFETCH(TextPosition, caret);
-    QFETCH(QString, script);
-    QFETCH(QString, after);
-    QFETCH(TextPosition, caretAfter);
-
-    Shown shown;
-    shown.box.setText(before);
-    shown.box.setCursorPosition(caret);
-    play(&shown.box, script);
-    QCOMPARE(shown.box.Text(), after);
-    QCOMPARE(shown.box.cursorPosition(), caretAfter);
-}
-
 void TextBoxTest::keys()
-{
-    playScriptRow();
-}
-
-void TextBoxTest::undoRedo_data()
-{
-    QTest::addColumn<QString>("before");
-    QTest::addColumn<TextPosition>("caret");
-    QTest::addColumn<QString>("script");
-    QTest::addColumn<QString>("after");
-    QTest::addColumn<TextPosition>("caretAfter");
-
-    QTest::newRow("a typed run is one step")
-        << QString() << TextPosition{0, 0} << QStringLiteral("张三丰{C-Z}") << QString() << TextPosition{0, 0};
-    // Even when the caret comes back to where typing stopped.
-    QTest::newRow("a caret move ends the run")
-        << QString() << TextPosition{0, 0} << QStringLiteral("ab{Left}{Right}c{C-Z}") << QStringLiteral("ab")
-        << TextPosition{0, 2};
-    QTest::newRow("a line break is a step of its own")
-        << QString() << TextPosition{0, 0} << QStringLiteral("ab{Return}cd{C-Z}{C-Z}") << QStringLiteral("ab")
-        << TextPosition{0, 2};
-    QTest::newRow("a run of Backspace is one step")
-        << QStringLiteral("ab\r\ncd") << TextPosition{1, 2} << QStringLiteral("{Backspace}{Backspace}{Backspace}{C-Z}")
-        << QStringLiteral("ab\r\ncd") << TextPosition{1, 2};
-    QTest::newRow("a run of Delete is one step")
-        << QStringLiteral("ab\r\ncd") << TextPosition{0, 1} << QStringLiteral("{Delete}{Delete}{Delete}{C-Z}")
-        << QStringLiteral("ab\r\ncd") << TextPosition{0, 1};
-    QTest::newRow("undo brings back a replaced selection")
-        << QStringLiteral("abc") << TextPosition{0, 3} << QStringLiteral("{S-Home}x{C-Z}") << QStringLiteral("abc")
-        << TextPosition{0, 0};
-    QTest::newRow("Ctrl+Y redoes") << QString() << TextPosition{0, 0} << QStringLiteral("ab{C-Z}{C-Y}")
-                                   << QStringLiteral("ab") << TextPosition{0, 2};
-    QTest::newRow("Ctrl+Shift+Z redoes") << QString() << TextPosition{0, 0} << QStringLiteral("ab{C-Z}{CS-Z}")
-                                         << QStringLiteral("ab") << TextPosition{0, 2};
-    QTest::newRow("redo of a deletion") << QStringLiteral("ab\r\ncd") << TextPosition{1, 0}
-                                        << QStringLiteral("{Backspace}{C-Z}{C-Y}") << QStringLiteral("abcd")
-                                        << TextPosition{0, 2};
-    QTest::newRow("a new edit drops redo") << QString() << TextPosition{0, 0} << QStringLiteral("ab{C-Z}x{C-Y}")
-                                           << QStringLiteral("x") << TextPosition{0, 1};
-    QTest::newRow("undo with nothing to undo") << QStringLiteral("set") << TextPosition{0, 1} << QStringLiteral("{C-Z}")
-                                               << QStringLiteral("set") << TextPosition{0, 1};
-    QTest::newRow("cut of everything undone")
-        << manyLines(3000) << TextPosition{0, 0} << QStringLiteral("{C-A}{C-X}{C-Z}") << manyLines(3000)
-        << TextPosition{2999, 11};
-    QTest::newRow("undone to the start, redone to the end")
-        << QStringLiteral("x") << TextPosition{0, 1} << QStringLiteral("a{Left}b{C-Z}{C-Z}{C-Y}{C-Y}")
-        << QStringLiteral("xba") << TextPosition{0, 2};
-}
-
-void TextBoxTest::undoRedo()
 {
     playScriptRow();
 }
@@ -458,12 +245,12 @@ void TextBoxTest::textChangedOnEveryChange()
     QFETCH(QString, script);
     QFETCH(int, changes);
 
-    Shown shown;
+    ShownBox shown;
     QSignalSpy spy(&shown.box, &forms::TextBox::textChanged);
     shown.box.setText(QStringLiteral("甲乙\r\n丙"));
     QCOMPARE(spy.count(), 1);
     shown.box.setCursorPosition({0, 1});
-    play(&shown.box, script);
+    playKeys(&shown.box, script);
     QCOMPARE(spy.count(), 1 + changes);
 }
 
@@ -491,18 +278,41 @@ void TextBoxTest::pasteNormalisesLineBreaks()
 
     if (!clipboardHolds(clipboard))
         QSKIP("this platform's clipboard does not hold text");
-    Shown shown;
+    ShownBox shown;
     const QString before = QStringLiteral("上\r\n左中间右");
     shown.box.setText(before);
     shown.box.setCursorPosition({1, 1});
     shown.box.setCursorPosition({1, 3}, true);
-    play(&shown.box, u"{C-V}");
+    playKeys(&shown.box, u"{C-V}");
     QCOMPARE(shown.box.Text(), after);
     QCOMPARE(shown.box.cursorPosition(), caretAfter);
 
-    play(&shown.box, u"{C-Z}");
+    playKeys(&shown.box, u"{C-Z}");
     QCOMPARE(shown.box.Text(), before);
     QCOMPARE(shown.box.selectedText(), QStringLiteral("中间"));
+}
+
+void TextBoxTest::pasteWithForeignLineEndings_data()
+{
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("read");
+
+    QTest::newRow("Linux LF") << QStringLiteral("甲\n乙\n") << QStringLiteral("甲\r\n乙\r\n");
+    QTest::newRow("Windows CR LF") << QStringLiteral("甲\r\n乙") << QStringLiteral("甲\r\n乙");
+    QTest::newRow("old Mac CR") << QStringLiteral("甲\r乙") << QStringLiteral("甲\r\n乙");
+}
+
+void TextBoxTest::pasteWithForeignLineEndings()
+{
+    QFETCH(QString, clipboard);
+    QFETCH(QString, read);
+
+    if (!clipboardHolds(clipboard))
+        QSKIP("this platform's clipboard does not hold text");
+    QWidget window;
+    forms::TextBox box(&window, QStringLiteral("T"), {0, 0, 1500, 1500});
+    box.paste();
+    QCOMPARE(box.Text(), read);
 }
 
 void TextBoxTest::copyAndCut_data()
@@ -530,10 +340,10 @@ void TextBoxTest::copyAndCut()
 
     if (!clipboardHolds(QStringLiteral("before")))
         QSKIP("this platform's clipboard does not hold text");
-    Shown shown;
+    ShownBox shown;
     shown.box.setText(QStringLiteral("甲乙\r\n\r\n丙"));
     shown.box.setCursorPosition({0, 1});
-    play(&shown.box, script);
+    playKeys(&shown.box, script);
     QCOMPARE(QApplication::clipboard()->text(), clipboard);
     QCOMPARE(shown.box.Text(), after);
     QCOMPARE(shown.box.IsEmpty(), after.isEmpty());
@@ -567,10 +377,10 @@ void TextBoxTest::caretKeptInView()
     QFETCH(QString, script);
     QFETCH(bool, atBottom);
 
-    Shown shown;
+    ShownBox shown;
     QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
     shown.box.setText(text);
-    play(&shown.box, script);
+    playKeys(&shown.box, script);
     const QScrollBar *const vertical = shown.box.verticalScrollBar();
     const QScrollBar *const horizontal = shown.box.horizontalScrollBar();
     if (atBottom)
@@ -586,7 +396,7 @@ void TextBoxTest::caretKeptInView()
 
 void TextBoxTest::mouseClickAndDrag()
 {
-    Shown shown;
+    ShownBox shown;
     QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
     forms::TextBox &box = shown.box;
     box.setText(QStringLiteral("张三\r\n李四五\r\n王"));
@@ -620,7 +430,7 @@ void TextBoxTest::mouseClickAndDrag()
 
 void TextBoxTest::dragBelowTheTextScrolls()
 {
-    Shown shown;
+    ShownBox shown;
     QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
     forms::TextBox &box = shown.box;
     box.setText(manyLines(200));
@@ -657,7 +467,7 @@ void TextBoxTest::doubleClickSelectsARun()
     QFETCH(int, column);
     QFETCH(QString, selected);
 
-    Shown shown;
+    ShownBox shown;
     QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
     forms::TextBox &box = shown.box;
     box.setText(QStringLiteral("上\r\n") + line);
@@ -692,7 +502,7 @@ void TextBoxTest::tabMovesFocus()
 
 void TextBoxTest::largerFontMakesTallerLines()
 {
-    Shown shown;
+    ShownBox shown;
     forms::TextBox &box = shown.box;
     box.setText(manyLines(100));
     const int height = box.cursorRect().height();
@@ -707,7 +517,7 @@ void TextBoxTest::largerFontMakesTallerLines()
 
 void TextBoxTest::paintsWithThePalette()
 {
-    Shown shown;
+    ShownBox shown;
     QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
     forms::TextBox &box = shown.box;
     QPalette colours = box.palette();
@@ -765,7 +575,7 @@ void TextBoxTest::contextMenuTexts()
 
 void TextBoxTest::contextMenuActions()
 {
-    Shown shown;
+    ShownBox shown;
     forms::TextBox &box = shown.box;
     const auto enabled = [&box] {
         QStringList names;
@@ -834,7 +644,7 @@ void TextBoxTest::inputMethodCommit()
     QFETCH(int, replaceLength);
     QFETCH(QString, after);
 
-    Shown shown;
+    ShownBox shown;
     forms::TextBox &box = shown.box;
     QVERIFY(box.testAttribute(Qt::WA_InputMethodEnabled));
     box.setText(before);
@@ -848,13 +658,13 @@ void TextBoxTest::inputMethodCommit()
     QCOMPARE(changes.count(), 1);
     QVERIFY(!box.hasSelection());
 
-    play(&box, u"{C-Z}");
+    playKeys(&box, u"{C-Z}");
     QCOMPARE(box.Text(), before);
 }
 
 void TextBoxTest::inputMethodPreeditIsNotText()
 {
-    Shown shown;
+    ShownBox shown;
     QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
     forms::TextBox &box = shown.box;
     box.setText(QStringLiteral("甲乙"));
@@ -878,7 +688,7 @@ void TextBoxTest::inputMethodPreeditIsNotText()
 
 void TextBoxTest::inputMethodQueries()
 {
-    Shown shown;
+    ShownBox shown;
     QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
     forms::TextBox &box = shown.box;
     box.setText(QStringLiteral("甲\r\n乙丙丁"));

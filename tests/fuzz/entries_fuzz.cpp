@@ -1,7 +1,8 @@
-// libFuzzer target: SplitEntries, EntryCount and FilterDuplicates against
-// the reference rules on arbitrary UTF-16 input.
+// libFuzzer target: SplitEntries, EntryCount, EntryKey and FilterDuplicates
+// against the reference rules on arbitrary UTF-16 input.
 
 #include "entries/duplicate_filter.h"
+#include "entries/entry_key.h"
 #include "entries/entry_list.h"
 #include "tests/support/reference_rules.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 // The first byte picks how the rest becomes code units: raw UTF-16 pairs,
 // or one unit per byte from a small alphabet where separators, lone CR and
-// LF and repeats are common, which is where the filter's cases meet.
+// LF, White_Space and repeats are common, which is where keys meet.
 std::u16string Decode(const std::uint8_t *data, std::size_t size)
 {
     std::u16string text;
@@ -24,8 +25,11 @@ std::u16string Decode(const std::uint8_t *data, std::size_t size)
         for (std::size_t i = 1; i + 1 < size; i += 2)
             text.push_back(static_cast<char16_t>(data[i] | (data[i + 1] << 8)));
     } else {
-        static constexpr char16_t kAlphabet[] = {u'\r',     u'\n', u'\r',     u'\n',     u' ',  u'a', u'b', u'a',
-                                                 u'\u4E2D', u'\0', u'\xD800', u'\xDC00', u'\t', u'A', u'b', u'c'};
+        static constexpr char16_t kAlphabet[] = {
+            u'\r',     u'\n',     u'\r',     u'\n',     u' ',      u'a',      u'b',      u'a',
+            u'\u4E2D', u'\0',     u'\xD800', u'\xDC00', u'\t',     u'A',      u'b',      u'c',
+            u' ',      u'\u3000', u'\u00A0', u'\u0085', u'\u2028', u'\u200A', u'\u200B', u'\uFEFF',
+        };
         for (std::size_t i = 1; i < size; ++i)
             text.push_back(kAlphabet[data[i] % std::size(kAlphabet)]);
     }
@@ -60,6 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         joined += entries[i];
     }
     Check(joined == text, "joined entries");
+
+    for (const std::u16string_view entry : entries)
+        Check(entries::EntryKey(entry) == reference::Key(entry), "EntryKey");
 
     const std::u16string filtered = entries::FilterDuplicates(text);
     Check(filtered == reference::Filter(text), "FilterDuplicates");

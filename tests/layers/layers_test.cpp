@@ -11,9 +11,9 @@
 #include <fstream>
 #include <map>
 #include <optional>
-#include <regex>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -142,10 +142,41 @@ std::string join(const std::set<std::string> &names)
     return joined;
 }
 
+struct Include
+{
+    char open; // '<' or '"'
+    std::string header;
+};
+
+// The header a line includes: `#`, `include` and the name, each perhaps
+// after blanks, with the name closed by its matching delimiter.
+std::optional<Include> includeOf(std::string_view line)
+{
+    const auto skipBlanks = [&line] {
+        while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+            line.remove_prefix(1);
+    };
+    skipBlanks();
+    if (!line.starts_with('#'))
+        return std::nullopt;
+    line.remove_prefix(1);
+    skipBlanks();
+    if (!line.starts_with("include"))
+        return std::nullopt;
+    line.remove_prefix(7);
+    skipBlanks();
+    if (line.empty() || (line.front() != '<' && line.front() != '"'))
+        return std::nullopt;
+    const char open = line.front();
+    const std::size_t close = line.find(open == '<' ? '>' : '"', 1);
+    if (close == std::string_view::npos || close == 1)
+        return std::nullopt;
+    return Include{open, std::string(line.substr(1, close - 1))};
+}
+
 // One message per include against the direction, as "file:line: why".
 std::vector<std::string> layerViolations(const fs::path &root)
 {
-    static const std::regex include(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
     std::vector<std::string> violations;
     std::vector<fs::path> sources;
     for (const auto &entry : fs::recursive_directory_iterator(root)) {
@@ -161,13 +192,14 @@ std::vector<std::string> layerViolations(const fs::path &root)
         std::ifstream in(file);
         std::string text;
         for (int number = 1; std::getline(in, text); ++number) {
-            std::smatch match;
-            if (!std::regex_search(text, match, include))
+            const std::optional<Include> include = includeOf(text);
+            if (!include)
                 continue;
-            const std::string header = match[2];
-            const std::string at = where + ":" + std::to_string(number) + ": #include " + match[1].str() + header
-                + (match[1] == "<" ? ">" : "\"");
-            if (match[1] == "<") {
+            const std::string &header = include->header;
+            const bool angled = include->open == '<';
+            const std::string at
+                = where + ":" + std::to_string(number) + ": #include " + include->open + header + (angled ? '>' : '"');
+            if (angled) {
                 const bool qt = header.starts_with('Q');
                 if (kStandardHeaders.contains(header) || (qt && kQtLayers.contains(layer)))
                     continue;

@@ -13,7 +13,9 @@
 #include "forms/strings.h"
 #include "forms/text/text_box.h"
 #include "tests/support/controls.h"
+#include "tests/support/expected.h"
 #include "tests/support/reference_rules.h"
+#include "tests/support/windows.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/instances.h"
@@ -30,37 +32,13 @@
 #include <vector>
 
 using namespace std::string_literals;
+using namespace test_support;
 
 namespace {
-
-const QString kNotice = QStringLiteral("提示");
-const forms::MessageBoxCall kAllDrawnBox{QStringLiteral("已经随机完所有数据"), forms::MsgBoxStyle::OkOnly, kNotice};
-
-using test_support::control;
-
-using test_support::click;
 
 QString q(const std::u16string &text)
 {
     return forms::ToQString(text);
-}
-
-QStringList entriesOf(const QString &text)
-{
-    QStringList list;
-    for (const std::u16string_view entry : reference::Split(forms::View(text)))
-        list << forms::ToQString(entry);
-    return list;
-}
-
-QString informationLine(qsizetype left, qsizetype right)
-{
-    return QStringLiteral("信息：左边%1行数据； 右边%2行数据；").arg(left).arg(right);
-}
-
-QString resultLine(qsizetype number, const QString &candidate)
-{
-    return QString::number(number) + QChar(0xFF1A) + candidate;
 }
 
 // What the user does: select everything in the box and paste over it.
@@ -114,47 +92,25 @@ private slots:
     void unusualText();
 
 private:
-    static Form1 &shownMain()
-    {
-        Form1 &main = instances::Form1();
-        main.Show();
-        return main;
-    }
-    // Opens the draw window with its random numbers taken from m_script.
-    form2 *openDraw(Form1 &main)
-    {
-        click(main, "Command2");
-        form2 *const draw = instances::Loadedform2();
-        if (draw) {
-            // Running past the script throws, which shows as a runtime error.
-            draw->setRandomSource([this] { return m_script.at(m_drawn++); });
-        }
-        return draw;
-    }
     // One round: start, one tick at r, stop; returns the committed line.
     QString drawOnce(form2 &draw, double r)
     {
-        m_script.push_back(r);
-        click(draw, "Command1");
-        QMetaObject::invokeMethod(&draw.Timer1(), "timeout", Qt::DirectConnection);
-        click(draw, "Command2");
-        const auto &list = control<forms::ListBox>(draw, "List1");
-        return list.ListCount() > 0 ? list.List(list.ListCount() - 1) : QString();
+        m_script.numbers.push_back(r);
+        play(draw, u"start tick stop");
+        const QStringList lines = resultLines(draw);
+        return lines.isEmpty() ? QString() : lines.last();
     }
     void checkStillUsable(Form1 &main);
 
-    std::vector<double> m_script;
-    std::size_t m_drawn = 0;
+    NumberScript m_script;
     forms::Interception m_boxes;
 };
 
 void BadInputTest::cleanup()
 {
-    instances::Reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    resetWindows();
     QGuiApplication::clipboard()->clear();
     m_script.clear();
-    m_drawn = 0;
     const std::vector<forms::MessageBoxCall> shown = m_boxes.calls();
     m_boxes.clear();
     for (const forms::MessageBoxCall &call : shown)
@@ -166,20 +122,20 @@ void BadInputTest::cleanup()
 void BadInputTest::checkStillUsable(Form1 &main)
 {
     if (form2 *const open = instances::Loadedform2())
-        click(*open, "Command3");
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        play(*open, u"back");
+    flushUnloads();
     QVERIFY(!instances::Loadedform2());
 
-    const QString small = QStringLiteral("张三\r\n李四\r\n张三丰\r\n三\r\n王五");
+    const QString small = QStringLiteral("张三\r\n李四\r\n张三丰\r\n张三\t\r\n王五");
     pasteOver(main.Text1(), small);
     click(main, "Command1");
-    // 三 is found inside 张三 and left out.
+    // 张三 with a tab copied along is 张三 again, and left out.
     const QString filtered = QStringLiteral("张三\r\n李四\r\n张三丰\r\n王五");
     QCOMPARE(q(reference::Filter(forms::View(small))), filtered);
     QCOMPARE(main.Text2().Text(), filtered);
     QCOMPARE(main.Label1().Caption(), informationLine(5, 4));
 
-    form2 *const draw = openDraw(main);
+    form2 *const draw = openDraw(main, m_script);
     QVERIFY(draw);
     QCOMPARE(control<forms::ListBox>(*draw, "List1").ListCount(), 0);
     QCOMPARE(drawOnce(*draw, 0.99), resultLine(1, QStringLiteral("王五")));
@@ -191,8 +147,8 @@ void BadInputTest::hugePasteFiltersAndDraws()
 {
     // Five million lines of one Han character and seven digits, drawn from
     // a hundred thousand ids, ending with a line break: 60 MB as UTF-8,
-    // 100 MB in memory. Tokens of one length can only be found in one another when
-    // equal, so the filter must keep exactly the first occurrence of each.
+    // 100 MB in memory. The filter must keep exactly the first occurrence of
+    // each token.
     constexpr qsizetype kLines = 5'000'000;
     constexpr std::uint32_t kIds = 100'000;
     std::mt19937_64 rng(2026);
@@ -221,7 +177,7 @@ void BadInputTest::hugePasteFiltersAndDraws()
     paint(main);
 
     click(main, "Command1");
-    // The trailing line break makes one more, empty, entry, found in anything kept.
+    // The trailing line break makes one more, blank, entry, which is left out.
     QCOMPARE(main.Label1().Caption(), informationLine(kLines + 1, kept));
     QVERIFY(main.Text2().Text() == expected);
     QVERIFY(main.Text1().Text() == pasted);
@@ -229,13 +185,13 @@ void BadInputTest::hugePasteFiltersAndDraws()
     QVERIFY(m_boxes.calls().empty());
 
     // The draw window reads the filtered list: a hundred thousand candidates.
-    form2 *const draw = openDraw(main);
+    form2 *const draw = openDraw(main, m_script);
     QVERIFY(draw);
     QCOMPARE(qsizetype(draw->State().AllEntries().size()), kept);
     const QStringList candidates = expected.split(QStringLiteral("\r\n"));
     QCOMPARE(drawOnce(*draw, 0.0), resultLine(1, candidates.first()));
     QCOMPARE(drawOnce(*draw, std::nextafter(1.0, 0.0)), resultLine(2, candidates.last()));
-    click(*draw, "Check1");
+    play(*draw, u"option");
     QStringList drawn;
     for (const double r : {0.5, 0.25, 0.75}) {
         const QString line = drawOnce(*draw, r);
@@ -300,14 +256,14 @@ void BadInputTest::unusualText()
     QVERIFY(main.Text1().Text() == source);
     paint(main);
 
-    form2 *const draw = openDraw(main);
+    form2 *const draw = openDraw(main, m_script);
     QVERIFY(draw);
     const QStringList candidates = entriesOf(q(filtered));
     const auto n = double(candidates.size());
     paint(*draw);
 
     // With repetition: each candidate in turn, by the middle of its share of [0, 1).
-    const auto &list = control<forms::ListBox>(*draw, "List1");
+    auto &list = control<forms::ListBox>(*draw, "List1");
     const auto &display = control<forms::Label>(*draw, "Label1");
     const auto &selected = control<forms::SingleLineTextBox>(*draw, "Text1");
     for (qsizetype i = 0; i < candidates.size(); ++i) {
@@ -319,11 +275,11 @@ void BadInputTest::unusualText()
     }
     paint(*draw);
     // A click on the first line shows it exactly.
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(0)).center());
+    clickLine(list, 0);
     QVERIFY(selected.Text() == resultLine(1, candidates[0]));
 
     // Without repetition: every candidate once, then the notice.
-    click(*draw, "Check1");
+    play(*draw, u"option");
     QStringList drawn;
     for (qsizetype i = 0; i < candidates.size(); ++i) {
         const QString line = drawOnce(*draw, 0.0);
@@ -337,11 +293,10 @@ void BadInputTest::unusualText()
     QVERIFY(drawn == expectedDrawn);
     QCOMPARE(draw->State().LastIndex(), -1);
     paint(*draw);
-    click(*draw, "Command1");
-    QMetaObject::invokeMethod(&draw->Timer1(), "timeout", Qt::DirectConnection);
+    play(*draw, u"start tick");
     QVERIFY(!draw->Timer1().isActive());
     QCOMPARE(m_boxes.calls(), std::vector<forms::MessageBoxCall>{kAllDrawnBox});
-    QCOMPARE(m_drawn, m_script.size());
+    QCOMPARE(m_script.taken, m_script.numbers.size());
     QVERIFY(main.Text1().Text() == source);
 
     checkStillUsable(main);

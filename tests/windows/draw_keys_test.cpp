@@ -8,6 +8,8 @@
 #include "forms/single_line_text_box.h"
 #include "forms/text/text_box.h"
 #include "tests/support/controls.h"
+#include "tests/support/expected.h"
+#include "tests/support/windows.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/instances.h"
@@ -17,11 +19,9 @@
 #include <QTimer>
 #include <QWindow>
 
+using namespace test_support;
+
 namespace {
-
-using test_support::control;
-
-const QString kAllDrawn = QStringLiteral("已经随机完所有数据");
 
 struct Key
 {
@@ -63,18 +63,12 @@ private:
     // by its draw command, active, with scripted random numbers.
     form2 &openDraw(const QString &candidates)
     {
-        Form1 &main = instances::Form1();
-        main.Show();
-        main.Text2().setText(candidates);
-        test_support::click(main, "Command2");
-        form2 *const draw = instances::Loadedform2();
-        if (!draw)
-            qFatal("the draw command opened nothing");
-        draw->setRandomSource([this] { return (m_drawn++ % 7) / 7.0; });
-        draw->activateWindow();
-        if (!QTest::qWaitForWindowActive(draw))
+        form2 &draw = openDrawWith(candidates);
+        draw.setRandomSource([this] { return (m_drawn++ % 7) / 7.0; });
+        draw.activateWindow();
+        if (!QTest::qWaitForWindowActive(&draw))
             qFatal("the draw window did not become active");
-        return *draw;
+        return draw;
     }
 
     int m_drawn = 0;
@@ -83,8 +77,7 @@ private:
 
 void DrawKeysTest::cleanup()
 {
-    instances::Reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    resetWindows();
     m_boxes.clear();
     m_drawn = 0;
 }
@@ -107,7 +100,7 @@ void DrawKeysTest::oneKeyStartsAndStops()
     for (int round = 1; round <= 10; ++round) {
         press(key);
         QVERIFY(draw.Timer1().isActive());
-        draw.Timer1_Timer();
+        tick(draw);
         QCOMPARE(focusName(), QStringLiteral("Command2"));
         press(key);
         QVERIFY(!draw.Timer1().isActive());
@@ -116,7 +109,7 @@ void DrawKeysTest::oneKeyStartsAndStops()
     }
     QCOMPARE(instances::Loadedform2(), &draw);
     const QString last = control<forms::SingleLineTextBox>(draw, "Text1").Text();
-    QVERIFY2(last.startsWith(QStringLiteral("10：")), qPrintable(last));
+    QVERIFY2(last.startsWith(resultLine(10, {})), qPrintable(last));
     QVERIFY(m_boxes.calls().empty());
 }
 
@@ -135,26 +128,26 @@ void DrawKeysTest::keysBeforeTheFirstTickDoNothing()
     QVERIFY(draw.Timer1().isActive());
     QCOMPARE(control<forms::ListBox>(draw, "List1").ListCount(), 0);
 
-    draw.Timer1_Timer();
+    tick(draw);
     QCOMPARE(focusName(), QStringLiteral("Command2"));
 }
 
 void DrawKeysTest::exhaustedLeavesTheFocusOffBack()
 {
     form2 &draw = openDraw(QStringLiteral("甲"));
-    test_support::click(draw, "Check1");
+    click(draw, "Check1");
     control<forms::CommandButton>(draw, "Command1").SetFocus();
 
     press({Qt::Key_Space, {}});
-    draw.Timer1_Timer();
+    tick(draw);
     press({Qt::Key_Space, {}}); // 1：甲, the pool is empty
     press({Qt::Key_Space, {}});
     QString focusWhileShown;
     {
         forms::Interception boxes([&focusWhileShown](const forms::MessageBoxCall &) { focusWhileShown = focusName(); });
-        draw.Timer1_Timer();
+        tick(draw);
         QCOMPARE(boxes.calls().size(), std::size_t{1});
-        QCOMPARE(boxes.calls().front().text, kAllDrawn);
+        QVERIFY(boxes.calls().front() == kAllDrawnBox);
     }
     QCOMPARE(focusWhileShown, QStringLiteral("Command2"));
     QCOMPARE(focusName(), QStringLiteral("Command2"));
@@ -175,7 +168,7 @@ void DrawKeysTest::keysReachBackOnlyWhenTheUserMovesThere()
     form2 &draw = openDraw(QStringLiteral("甲\r\n乙"));
     control<forms::CommandButton>(draw, "Command1").SetFocus();
     press({Qt::Key_Space, {}});
-    draw.Timer1_Timer();
+    tick(draw);
     press({Qt::Key_Space, {}});
     QCOMPARE(control<forms::ListBox>(draw, "List1").ListCount(), 1);
 

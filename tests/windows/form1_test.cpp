@@ -1,7 +1,9 @@
-#include "forms/command_button.h"
 #include "forms/label.h"
 #include "forms/message_box.h"
 #include "forms/text/text_box.h"
+#include "tests/support/controls.h"
+#include "tests/support/expected.h"
+#include "tests/support/windows.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/form3.h"
@@ -9,35 +11,12 @@
 
 #include <QFontInfo>
 #include <QGuiApplication>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
-namespace {
-
-struct Geometry
-{
-    float left, top, width, height;
-};
-
-Geometry geometryOf(const QObject &window, const char *name)
-{
-    const auto *const widget = window.findChild<QWidget *>(QString::fromLatin1(name));
-    if (const auto *box = dynamic_cast<const forms::TextBox *>(widget))
-        return {box->Left(), box->Top(), box->Width(), box->Height()};
-    if (const auto *button = dynamic_cast<const forms::CommandButton *>(widget))
-        return {button->Left(), button->Top(), button->Width(), button->Height()};
-    if (const auto *label = dynamic_cast<const forms::Label *>(widget))
-        return {label->Left(), label->Top(), label->Width(), label->Height()};
-    qFatal("no control %s", name);
-}
-
-void flushUnloads()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
-} // namespace
+using namespace test_support;
 
 class Form1Test : public QObject
 {
@@ -68,26 +47,12 @@ private slots:
     void closingMainWindowEndsTheEventLoop();
 
 private:
-    static Form1 &shownMain()
-    {
-        Form1 &main = instances::Form1();
-        main.Show();
-        return main;
-    }
-    static void click(const Form1 &window, const char *name)
-    {
-        auto *const widget = window.findChild<QWidget *>(QString::fromLatin1(name));
-        QVERIFY(widget);
-        QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(4, 4));
-    }
-
     forms::Interception m_boxes;
 };
 
 void Form1Test::cleanup()
 {
-    instances::Reset();
-    flushUnloads();
+    resetWindows();
     m_boxes.clear();
 }
 
@@ -109,7 +74,7 @@ void Form1Test::initialStateMatchesDefinition()
     {
         const char *name;
         QString caption;
-        Geometry geometry;
+        Twips place;
     };
     const Expected controls[] = {
         {"Command1", QStringLiteral("相同的去掉->"), {840, 5880, 3015, 855}},
@@ -117,25 +82,21 @@ void Form1Test::initialStateMatchesDefinition()
         {"Text1", {}, {0, 0, 4695, 5295}},
         {"Text2", {}, {4680, 0, 4935, 5295}},
     };
-    for (const Expected &control : controls) {
-        const Geometry g = geometryOf(main, control.name);
-        QCOMPARE(g.left, control.geometry.left);
-        QCOMPARE(g.top, control.geometry.top);
-        QCOMPARE(g.width, control.geometry.width);
-        QCOMPARE(g.height, control.geometry.height);
-        if (!control.caption.isEmpty())
-            QCOMPARE(main.findChild<QPushButton *>(QString::fromLatin1(control.name))->text(), control.caption);
+    for (const Expected &expected : controls) {
+        QCOMPARE(twips(main, expected.name), expected.place);
+        if (!expected.caption.isEmpty())
+            QCOMPARE(control<QPushButton>(main, expected.name).text(), expected.caption);
     }
     // The labels size themselves to their captions from their defined corner.
     for (const char *name : {"Label1", "Label2"}) {
-        const auto *const label = main.findChild<forms::Label *>(QString::fromLatin1(name));
-        QCOMPARE(label->geometry().size(), label->sizeHint());
+        const auto &label = control<forms::Label>(main, name);
+        QCOMPARE(label.geometry().size(), label.sizeHint());
     }
-    QCOMPARE(geometryOf(main, "Label1").left, 1200.0F);
-    QCOMPARE(geometryOf(main, "Label2").left, 240.0F);
-    QCOMPARE(main.Label1().Caption(), QStringLiteral("信息："));
-    QCOMPARE(main.findChild<forms::Label *>(QStringLiteral("Label2"))->Caption(), QStringLiteral("关于"));
-    QCOMPARE(main.findChild<forms::Label *>(QStringLiteral("Label2"))->foregroundRole(), QPalette::Highlight);
+    QCOMPARE(twips(main, "Label1").left, 1200.0F);
+    QCOMPARE(twips(main, "Label2").left, 240.0F);
+    QCOMPARE(main.Label1().Caption(), kFirstInformation);
+    QCOMPARE(control<forms::Label>(main, "Label2").Caption(), QStringLiteral("关于"));
+    QCOMPARE(control<forms::Label>(main, "Label2").foregroundRole(), QPalette::Highlight);
 
     const QString sample = main.Text1().Text();
     QVERIFY(sample.endsWith(QStringLiteral("\r\n")));
@@ -147,25 +108,25 @@ void Form1Test::initialStateMatchesDefinition()
 
     // Tab order follows the definition; labels take no focus.
     QStringList chain;
-    const QWidget *widget = main.findChild<QWidget *>(QStringLiteral("Text1"));
+    const QWidget *widget = &control(main, "Text1");
     do {
         if (widget->parentWidget() == &main && (widget->focusPolicy() & Qt::TabFocus))
             chain << widget->objectName();
         widget = widget->nextInFocusChain();
     } while (widget->objectName() != QStringLiteral("Text1"));
     QCOMPARE(chain, (QStringList{"Text1", "Command1", "Text2", "Command2"}));
-    QCOMPARE(main.findChild<QLabel *>(QStringLiteral("Label1"))->focusPolicy(), Qt::NoFocus);
+    QCOMPARE(control(main, "Label1").focusPolicy(), Qt::NoFocus);
 }
 
 void Form1Test::buttonsUseASimplifiedChineseSongFace()
 {
     const Form1 &main = instances::Form1();
     for (const char *name : {"Command1", "Command2"}) {
-        const auto *const button = main.findChild<QPushButton *>(QString::fromLatin1(name));
-        QCOMPARE(button->font().pointSizeF(), 14.25);
-        QCOMPARE(button->font().weight(), QFont::Normal);
+        const QFont font = control<QPushButton>(main, name).font();
+        QCOMPARE(font.pointSizeF(), 14.25);
+        QCOMPARE(font.weight(), QFont::Normal);
         // Not a Latin face, and not the Japanese or Traditional cut of a Han face.
-        QCOMPARE(QFontInfo(button->font()).family(), QStringLiteral("Noto Serif CJK SC"));
+        QCOMPARE(QFontInfo(font).family(), QStringLiteral("Noto Serif CJK SC"));
     }
 }
 
@@ -200,55 +161,42 @@ void Form1Test::layout()
     main.resize(pixels);
     QCOMPARE(main.size(), pixels);
 
-    const Geometry text1 = geometryOf(main, "Text1");
-    const Geometry text2 = geometryOf(main, "Text2");
-    QCOMPARE(text1.left, 0.0F);
-    QCOMPARE(text1.top, 0.0F);
-    QCOMPARE(text1.width, halfWidth);
-    QCOMPARE(text1.height, listHeight);
-    QCOMPARE(text2.left, halfWidth);
-    QCOMPARE(text2.top, 0.0F);
-    QCOMPARE(text2.width, halfWidth);
-    QCOMPARE(text2.height, listHeight);
-    QCOMPARE(geometryOf(main, "Command1").top, buttonTop);
-    QCOMPARE(geometryOf(main, "Command1").left, command1Left);
-    QCOMPARE(geometryOf(main, "Command2").top, buttonTop);
-    QCOMPARE(geometryOf(main, "Command2").left, command2Left);
-    QCOMPARE(geometryOf(main, "Label1").top, buttonTop + 1000);
-    QCOMPARE(geometryOf(main, "Label2").top, buttonTop + 1000);
+    QCOMPARE(twips(main, "Text1"), (Twips{0, 0, halfWidth, listHeight}));
+    QCOMPARE(twips(main, "Text2"), (Twips{halfWidth, 0, halfWidth, listHeight}));
+    QCOMPARE(twips(main, "Command1").top, buttonTop);
+    QCOMPARE(twips(main, "Command1").left, command1Left);
+    QCOMPARE(twips(main, "Command2").top, buttonTop);
+    QCOMPARE(twips(main, "Command2").left, command2Left);
+    QCOMPARE(twips(main, "Label1").top, buttonTop + 1000);
+    QCOMPARE(twips(main, "Label2").top, buttonTop + 1000);
     // Never moved by the layout.
-    QCOMPARE(geometryOf(main, "Command1").width, 3015.0F);
-    QCOMPARE(geometryOf(main, "Label1").left, 1200.0F);
-    QCOMPARE(geometryOf(main, "Label2").left, 240.0F);
+    QCOMPARE(twips(main, "Command1").width, 3015.0F);
+    QCOMPARE(twips(main, "Label1").left, 1200.0F);
+    QCOMPARE(twips(main, "Label2").left, 240.0F);
     QVERIFY(m_boxes.calls().empty());
 }
 
 void Form1Test::layoutUnderMinimumHeightAndBack()
 {
     Form1 &main = shownMain();
-    const Geometry text1Before = geometryOf(main, "Text1");
-    const Geometry text2Before = geometryOf(main, "Text2");
+    const Twips text1Before = twips(main, "Text1");
+    const Twips text2Before = twips(main, "Text2");
 
-    main.resize(501, 60); // 7515 x 900 twips: both list heights would be -600
-    const Geometry text1 = geometryOf(main, "Text1");
-    QCOMPARE(text1.left, text1Before.left);
-    QCOMPARE(text1.width, text1Before.width); // the Move fails as a whole
-    QCOMPARE(text1.height, text1Before.height);
-    const Geometry text2 = geometryOf(main, "Text2");
-    QCOMPARE(text2.left, 3757.5F); // steps 2 and 3 still take effect
-    QCOMPARE(text2.width, 3757.5F);
-    QCOMPARE(text2.height, text2Before.height);
-    QCOMPARE(geometryOf(main, "Command1").top, -500.0F);
-    QCOMPARE(geometryOf(main, "Command1").left, 1503.0F);
-    QCOMPARE(geometryOf(main, "Command2").left, 1503.0F + 3015.0F + 3.0F);
-    QCOMPARE(geometryOf(main, "Label1").top, 500.0F);
+    main.resize(501, 60);                        // 7515 x 900 twips: both list heights would be -600
+    QCOMPARE(twips(main, "Text1"), text1Before); // the Move fails as a whole
+    // Steps 2 and 3 still take effect.
+    QCOMPARE(twips(main, "Text2"), (Twips{3757.5F, text2Before.top, 3757.5F, text2Before.height}));
+    QCOMPARE(twips(main, "Command1").top, -500.0F);
+    QCOMPARE(twips(main, "Command1").left, 1503.0F);
+    QCOMPARE(twips(main, "Command2").left, 1503.0F + 3015.0F + 3.0F);
+    QCOMPARE(twips(main, "Label1").top, 500.0F);
     QVERIFY(m_boxes.calls().empty()); // nothing reported
 
     main.resize(680, 524);
-    QCOMPARE(geometryOf(main, "Text1").height, 6360.0F);
-    QCOMPARE(geometryOf(main, "Text2").height, 6360.0F);
-    QCOMPARE(geometryOf(main, "Text2").left, 5100.0F);
-    QCOMPARE(geometryOf(main, "Command2").left, 5058.0F);
+    QCOMPARE(twips(main, "Text1").height, 6360.0F);
+    QCOMPARE(twips(main, "Text2").height, 6360.0F);
+    QCOMPARE(twips(main, "Text2").left, 5100.0F);
+    QCOMPARE(twips(main, "Command2").left, 5058.0F);
 }
 
 void Form1Test::filterOnSampleList()
@@ -260,7 +208,7 @@ void Form1Test::filterOnSampleList()
     const QStringList kept = main.Text2().Text().split(QStringLiteral("\r\n"));
     QCOMPARE(kept.size(), 51);
     QCOMPARE(QSet<QString>(kept.begin(), kept.end()).size(), 51);
-    QCOMPARE(main.Label1().Caption(), QStringLiteral("信息：左边98行数据； 右边51行数据；"));
+    QCOMPARE(main.Label1().Caption(), informationLine(98, 51));
     QCOMPARE(main.Text1().Text(), sample);
     // The information line grew from its corner.
     QVERIFY(main.Label1().Width() > 540);
@@ -278,12 +226,16 @@ void Form1Test::filter_data()
     QTest::newRow("repeats removed") << QStringLiteral("A\r\nB\r\nA\r\nB\r\nC") << QStringLiteral("A\r\nB\r\nC")
                                      << QStringLiteral("信息：左边5行数据； 右边3行数据；");
     QTest::newRow("contained in an earlier entry")
-        << QStringLiteral("Anna\r\nAnn\r\nanna\r\nAnna Lee") << QStringLiteral("Anna\r\nanna\r\nAnna Lee")
-        << QStringLiteral("信息：左边4行数据； 右边3行数据；");
+        << QStringLiteral("Anna\r\nAnn\r\nanna\r\nAnna Lee") << QStringLiteral("Anna\r\nAnn\r\nanna\r\nAnna Lee")
+        << QStringLiteral("信息：左边4行数据； 右边4行数据；");
+    QTest::newRow("white space at the ends") << QStringLiteral("　张三\r\n张三 \r\n张三") << QStringLiteral("　张三")
+                                             << QStringLiteral("信息：左边3行数据； 右边1行数据；");
     QTest::newRow("trailing line break and blank lines") << QStringLiteral("A\r\n\r\nB\r\n") << QStringLiteral("A\r\nB")
                                                          << QStringLiteral("信息：左边4行数据； 右边2行数据；");
-    QTest::newRow("leading blank lines") << QStringLiteral("\r\n\r\n\r\nX") << QStringLiteral("\r\n\r\nX")
-                                         << QStringLiteral("信息：左边4行数据； 右边3行数据；");
+    QTest::newRow("leading blank lines") << QStringLiteral("\r\n\r\n\r\nX") << QStringLiteral("X")
+                                         << QStringLiteral("信息：左边4行数据； 右边1行数据；");
+    QTest::newRow("blank lines only") << QStringLiteral("\r\n\r\n") << QString()
+                                      << QStringLiteral("信息：左边3行数据； 右边0行数据；");
     QTest::newRow("pasted with LF only") << QStringLiteral("张三\n李四\n张三\n") << QStringLiteral("张三\r\n李四")
                                          << QStringLiteral("信息：左边4行数据； 右边2行数据；");
     QTest::newRow("empty source") << QString() << QString() << QStringLiteral("信息：左边0行数据； 右边0行数据；");
@@ -323,8 +275,8 @@ void Form1Test::drawCommand_data()
     QTest::addColumn<bool>("opens");
 
     QTest::newRow("empty") << QString() << false;
-    QTest::newRow("a single line break") << QStringLiteral("\r\n") << true;
-    QTest::newRow("spaces only") << QStringLiteral("   ") << true;
+    QTest::newRow("a single line break") << QStringLiteral("\r\n") << false;
+    QTest::newRow("spaces only") << QStringLiteral("   ") << false;
     QTest::newRow("names") << QStringLiteral("甲\r\n乙") << true;
 }
 
@@ -346,9 +298,7 @@ void Form1Test::drawCommand()
         QVERIFY(main.isVisible());
     } else {
         QCOMPARE(m_boxes.calls().size(), std::size_t(1));
-        QVERIFY(m_boxes.calls()[0]
-                == (forms::MessageBoxCall{QStringLiteral("没内容"), forms::MsgBoxStyle::Exclamation,
-                                          QStringLiteral("提示")}));
+        QVERIFY(m_boxes.calls()[0] == kNoContentBox);
         QVERIFY(!instances::Loadedform2());
     }
 }
@@ -357,8 +307,7 @@ void Form1Test::drawCommandWhileOpenOnlyBringsToFront()
 {
     Form1 &main = shownMain();
     main.Text2().setText(QStringLiteral("甲\r\n乙"));
-    click(main, "Command2");
-    form2 *const draw = instances::Loadedform2();
+    form2 *const draw = openDraw(main);
     QVERIFY(draw);
 
     // Changes in the main window do not reach an open draw window.
@@ -382,15 +331,14 @@ void Form1Test::backUnloadsOnceAndReopensFresh()
 
     Form1 &main = shownMain();
     main.Text2().setText(QStringLiteral("甲\r\n乙"));
-    click(main, "Command2");
-    QPointer<form2> draw = instances::Loadedform2();
+    QPointer<form2> draw = openDraw(main);
     QVERIFY(draw);
     QSignalSpy destroyed(draw.data(), &QObject::destroyed);
 
     if (byCloseBox)
         QVERIFY(draw->close());
     else
-        QTest::mouseClick(draw->findChild<QPushButton *>(QStringLiteral("Command3")), Qt::LeftButton);
+        click(*draw, "Command3");
     QVERIFY(!instances::Loadedform2());
     QVERIFY(main.isVisible());
     QVERIFY(m_boxes.calls().empty()); // the nested unload is no error
@@ -399,8 +347,7 @@ void Form1Test::backUnloadsOnceAndReopensFresh()
     QVERIFY(draw.isNull());
 
     main.Text2().setText(QStringLiteral("丙"));
-    click(main, "Command2");
-    form2 *const fresh = instances::Loadedform2();
+    form2 *const fresh = openDraw(main);
     QVERIFY(fresh);
     QCOMPARE(fresh->State().LastIndex(), 0);
     QCOMPARE(fresh->State().ResultNo(), 1);
@@ -420,8 +367,7 @@ void Form1Test::aboutLabelOpensOneAboutWindow()
 
     // The draw window can be open at the same time.
     main.Text2().setText(QStringLiteral("甲"));
-    click(main, "Command2");
-    QVERIFY(instances::Loadedform2());
+    QVERIFY(openDraw(main));
     QVERIFY(about->isVisible());
 }
 

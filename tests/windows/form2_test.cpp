@@ -1,6 +1,5 @@
 #include "forms/check_box.h"
 #include "forms/command_button.h"
-#include "forms/handler.h"
 #include "forms/label.h"
 #include "forms/list_box.h"
 #include "forms/message_box.h"
@@ -9,6 +8,8 @@
 #include "forms/strings.h"
 #include "forms/text/text_box.h"
 #include "tests/support/controls.h"
+#include "tests/support/expected.h"
+#include "tests/support/windows.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/instances.h"
@@ -22,22 +23,14 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <string>
 #include <vector>
+
+using namespace test_support;
 
 namespace {
 
-const QString kAllDrawn = QStringLiteral("已经随机完所有数据");
-const QString kUnknown = QStringLiteral("？？？？？？？");
 // The largest r the program's sequence can yield.
 const double kJustBelowOne = std::nextafter(1.0, 0.0);
-
-bool isAllDrawnNotice(const forms::MessageBoxCall &call)
-{
-    return call == forms::MessageBoxCall{kAllDrawn, forms::MsgBoxStyle::OkOnly, QStringLiteral("提示")};
-}
-
-using test_support::control;
 
 forms::ListBox &list1(const form2 &draw)
 {
@@ -62,50 +55,6 @@ forms::CheckBox &option(const form2 &draw)
 forms::SingleLineTextBox &text1(const form2 &draw)
 {
     return control<forms::SingleLineTextBox>(draw, "Text1");
-}
-
-using test_support::click;
-
-void clickLine(const form2 &draw, int row)
-{
-    forms::ListBox &list = list1(draw);
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(row)).center());
-}
-
-// Through the same boundary as the timer's own slot, so an exception shows
-// up as the Critical box of a runtime error.
-void tick(form2 &draw)
-{
-    forms::RunHandler([&draw] { draw.Timer1_Timer(); });
-}
-
-QStringList lines(const form2 &draw)
-{
-    QStringList result;
-    const forms::ListBox &list = list1(draw);
-    for (int i = 0; i < list.ListCount(); ++i)
-        result << list.List(i);
-    return result;
-}
-
-QStringList toList(const std::vector<std::u16string> &entries)
-{
-    QStringList result;
-    for (const std::u16string &entry : entries)
-        result << forms::ToQString(entry);
-    return result;
-}
-
-// The pool positions still in play.
-QStringList poolInPlay(const form2 &draw)
-{
-    const auto &pool = draw.State().Pool();
-    return toList(std::vector<std::u16string>(pool.begin(), pool.begin() + (draw.State().LastIndex() + 1)));
-}
-
-void flushUnloads()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace
@@ -137,8 +86,6 @@ private slots:
     void clearReloadsTheEditedMainList();
     void emptyCandidateList_data();
     void emptyCandidateList();
-    void emptyCandidateIsCommitted_data();
-    void emptyCandidateIsCommitted();
     void longCandidateGrowsDisplayAndShrinksBack();
     void realTimerTicks();
 
@@ -147,24 +94,16 @@ private:
     // random numbers taken from m_script.
     form2 &openDraw(const QString &candidates)
     {
-        Form1 &main = instances::Form1();
-        main.Show();
-        main.Text2().setText(candidates);
-        click(main, "Command2");
-        form2 *const draw = instances::Loadedform2();
-        if (!draw)
-            qFatal("the draw command opened nothing");
-        // Running past the script throws, which the handler boundary reports.
-        draw->setRandomSource([this] { return m_script.at(m_drawn++); });
-        return *draw;
+        form2 &draw = openDrawWith(candidates);
+        m_script.feed(draw);
+        return draw;
     }
     int notices() const
     {
-        return static_cast<int>(std::count_if(m_boxes.calls().begin(), m_boxes.calls().end(), isAllDrawnNotice));
+        return static_cast<int>(std::count(m_boxes.calls().begin(), m_boxes.calls().end(), kAllDrawnBox));
     }
 
-    std::vector<double> m_script;
-    std::size_t m_drawn = 0;
+    NumberScript m_script;
     std::function<void(const forms::MessageBoxCall &)> m_onShown;
     forms::Interception m_boxes{[this](const forms::MessageBoxCall &call) {
         if (m_onShown)
@@ -175,29 +114,25 @@ private:
 void Form2Test::cleanup()
 {
     m_onShown = nullptr; // it may refer to the finished test's locals
-    instances::Reset();
-    flushUnloads();
+    resetWindows();
     m_script.clear();
-    m_drawn = 0;
     const std::vector<forms::MessageBoxCall> shown = m_boxes.calls();
     m_boxes.clear();
     // The all-drawn notice is the only box the draw window may show; a
     // runtime error would be a Critical box.
     for (const forms::MessageBoxCall &call : shown)
-        QVERIFY2(isAllDrawnNotice(call), qPrintable(QStringLiteral("unexpected box: ") + call.text));
+        QVERIFY2(call == kAllDrawnBox, qPrintable(QStringLiteral("unexpected box: ") + call.text));
 }
 
 void Form2Test::initialStateMatchesDefinition()
 {
-    Form1 &main = instances::Form1();
-    main.Show();
+    Form1 &main = shownMain();
     main.Text2().setText(QStringLiteral("甲\r\n乙"));
 
     form2 &draw = instances::form2(); // loaded, not shown yet
     QCOMPARE(list1(draw).Height(), 3975.0F);
 
-    click(main, "Command2");
-    QCOMPARE(instances::Loadedform2(), &draw);
+    QCOMPARE(test_support::openDraw(main), &draw);
     QVERIFY(draw.isVisible());
     QCOMPARE(list1(draw).Height(), 5280.0F); // the first resize fits it to the client height
 
@@ -253,68 +188,59 @@ void Form2Test::initialStateMatchesDefinition()
     QVERIFY(m_boxes.calls().empty());
 }
 
+// Each row is named after its control.
 void Form2Test::controlGeometry_data()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QRectF>("twips");
+    QTest::addColumn<Twips>("place");
 
-    QTest::newRow("List1") << QStringLiteral("List1") << QRectF(0, 0, 4575, 5280);
-    QTest::newRow("Command1") << QStringLiteral("Command1") << QRectF(4680, 1200, 2295, 735);
-    QTest::newRow("Command2") << QStringLiteral("Command2") << QRectF(7920, 1200, 2295, 735);
-    QTest::newRow("Command3") << QStringLiteral("Command3") << QRectF(7920, 120, 2295, 615);
-    QTest::newRow("Command4") << QStringLiteral("Command4") << QRectF(4680, 120, 2295, 615);
-    QTest::newRow("Check1") << QStringLiteral("Check1") << QRectF(4800, 840, 1575, 255);
-    QTest::newRow("Text1") << QStringLiteral("Text1") << QRectF(4680, 4200, 5895, 750);
+    QTest::newRow("List1") << Twips{0, 0, 4575, 5280};
+    QTest::newRow("Command1") << Twips{4680, 1200, 2295, 735};
+    QTest::newRow("Command2") << Twips{7920, 1200, 2295, 735};
+    QTest::newRow("Command3") << Twips{7920, 120, 2295, 615};
+    QTest::newRow("Command4") << Twips{4680, 120, 2295, 615};
+    QTest::newRow("Check1") << Twips{4800, 840, 1575, 255};
+    QTest::newRow("Text1") << Twips{4680, 4200, 5895, 750};
 }
 
 void Form2Test::controlGeometry()
 {
-    QFETCH(QString, name);
-    QFETCH(QRectF, twips);
+    QFETCH(Twips, place);
+    const char *const name = QTest::currentDataTag();
 
     const form2 &draw = openDraw(QStringLiteral("甲"));
-    auto *const widget = draw.findChild<QWidget *>(name);
-    QVERIFY(widget);
-    const auto *const extent = dynamic_cast<const forms::Extent *>(widget);
-    QVERIFY(extent);
-    QCOMPARE(extent->Left(), float(twips.left()));
-    QCOMPARE(extent->Top(), float(twips.top()));
-    QCOMPARE(extent->Width(), float(twips.width()));
-    QCOMPARE(extent->Height(), float(twips.height()));
+    QCOMPARE(twips(draw, name), place);
     // Every value is a whole number of pixels at 15 twips each.
-    QCOMPARE(widget->geometry(),
-             QRect(int(twips.left() / 15), int(twips.top() / 15), int(twips.width() / 15), int(twips.height() / 15)));
+    QCOMPARE(control(draw, name).geometry(),
+             QRect(int(place.left / 15), int(place.top / 15), int(place.width / 15), int(place.height / 15)));
 }
 
+// Each row is named after its control.
 void Form2Test::fonts_data()
 {
-    QTest::addColumn<QString>("name");
     QTest::addColumn<qreal>("points");
     QTest::addColumn<bool>("bold");
 
-    QTest::newRow("List1") << QStringLiteral("List1") << 21.75 << false;
-    QTest::newRow("Command1") << QStringLiteral("Command1") << 15.75 << false;
-    QTest::newRow("Command2") << QStringLiteral("Command2") << 15.75 << false;
-    QTest::newRow("Command3") << QStringLiteral("Command3") << 15.75 << false;
-    QTest::newRow("Command4") << QStringLiteral("Command4") << 15.75 << false;
-    QTest::newRow("Label1") << QStringLiteral("Label1") << qreal(42) << true;
-    QTest::newRow("Text1") << QStringLiteral("Text1") << qreal(42) << true;
+    QTest::newRow("List1") << 21.75 << false;
+    QTest::newRow("Command1") << 15.75 << false;
+    QTest::newRow("Command2") << 15.75 << false;
+    QTest::newRow("Command3") << 15.75 << false;
+    QTest::newRow("Command4") << 15.75 << false;
+    QTest::newRow("Label1") << qreal(42) << true;
+    QTest::newRow("Text1") << qreal(42) << true;
 }
 
 void Form2Test::fonts()
 {
-    QFETCH(QString, name);
     QFETCH(qreal, points);
     QFETCH(bool, bold);
 
     const form2 &draw = openDraw(QStringLiteral("甲"));
-    const auto *const widget = draw.findChild<QWidget *>(name);
-    QVERIFY(widget);
-    QCOMPARE(widget->font().family(), QStringLiteral("宋体"));
-    QCOMPARE(widget->font().pointSizeF(), points);
-    QCOMPARE(widget->font().weight(), bold ? QFont::Bold : QFont::Normal);
+    const QFont font = control(draw, QTest::currentDataTag()).font();
+    QCOMPARE(font.family(), QStringLiteral("宋体"));
+    QCOMPARE(font.pointSizeF(), points);
+    QCOMPARE(font.weight(), bold ? QFont::Bold : QFont::Normal);
     // Debian has no 宋体: the Simplified Chinese Song face stands in.
-    const QFontInfo resolved(widget->font());
+    const QFontInfo resolved(font);
     QCOMPARE(resolved.family(), QStringLiteral("Noto Serif CJK SC"));
     QCOMPARE(resolved.bold(), bold);
 }
@@ -322,7 +248,7 @@ void Form2Test::fonts()
 void Form2Test::stateTable_data()
 {
     QTest::addColumn<QString>("candidates");
-    QTest::addColumn<QStringList>("actions");
+    QTest::addColumn<QString>("actions");
     QTest::addColumn<bool>("rolling");
     QTest::addColumn<bool>("startEnabled");
     QTest::addColumn<bool>("stopEnabled");
@@ -330,36 +256,35 @@ void Form2Test::stateTable_data()
 
     const QString two = QStringLiteral("甲\r\n乙");
     const QString one = QStringLiteral("甲");
-    const QStringList drawnOut{"option", "start", "tick", "stop", "start", "tick"};
+    const QString drawnOut = QStringLiteral("option start tick stop start tick");
 
-    QTest::newRow("loaded") << two << QStringList{} << false << true << false << 0;
-    QTest::newRow("started") << two << QStringList{"start"} << true << false << false << 0;
-    QTest::newRow("first tick") << two << QStringList{"start", "tick"} << true << false << true << 0;
-    QTest::newRow("stopped") << two << QStringList{"start", "tick", "stop"} << false << true << false << 0;
-    QTest::newRow("restarted") << two << QStringList{"start", "tick", "stop", "start"} << true << false << false << 0;
-    QTest::newRow("clear when idle") << two << QStringList{"clear"} << false << true << false << 0;
-    QTest::newRow("clear when stopped") << two << QStringList{"start", "tick", "stop", "clear"} << false << true
-                                        << false << 0;
+    QTest::newRow("loaded") << two << QString() << false << true << false << 0;
+    QTest::newRow("started") << two << QStringLiteral("start") << true << false << false << 0;
+    QTest::newRow("first tick") << two << QStringLiteral("start tick") << true << false << true << 0;
+    QTest::newRow("stopped") << two << QStringLiteral("start tick stop") << false << true << false << 0;
+    QTest::newRow("restarted") << two << QStringLiteral("start tick stop start") << true << false << false << 0;
+    QTest::newRow("clear when idle") << two << QStringLiteral("clear") << false << true << false << 0;
+    QTest::newRow("clear when stopped") << two << QStringLiteral("start tick stop clear") << false << true << false
+                                        << 0;
     // The timer keeps rolling; the stop command waits for the next tick.
-    QTest::newRow("clear while rolling") << two << QStringList{"start", "tick", "clear"} << true << true << false << 0;
+    QTest::newRow("clear while rolling") << two << QStringLiteral("start tick clear") << true << true << false << 0;
     QTest::newRow("tick after clear while rolling")
-        << two << QStringList{"start", "tick", "clear", "tick"} << true << true << true << 0;
-    QTest::newRow("option when idle") << two << QStringList{"option"} << false << true << false << 0;
-    QTest::newRow("option while rolling")
-        << two << QStringList{"start", "tick", "option"} << true << true << false << 0;
+        << two << QStringLiteral("start tick clear tick") << true << true << true << 0;
+    QTest::newRow("option when idle") << two << QStringLiteral("option") << false << true << false << 0;
+    QTest::newRow("option while rolling") << two << QStringLiteral("start tick option") << true << true << false << 0;
     QTest::newRow("option back while rolling")
-        << two << QStringList{"option", "start", "tick", "option", "tick"} << true << true << true << 0;
+        << two << QStringLiteral("option start tick option tick") << true << true << true << 0;
     QTest::newRow("drawn out") << one << drawnOut << false << false << true << 1;
-    QTest::newRow("stop when drawn out") << one << drawnOut + QStringList{"stop"} << false << true << false << 2;
-    QTest::newRow("clear when drawn out") << one << drawnOut + QStringList{"clear"} << false << true << false << 1;
+    QTest::newRow("stop when drawn out") << one << drawnOut + QStringLiteral(" stop") << false << true << false << 2;
+    QTest::newRow("clear when drawn out") << one << drawnOut + QStringLiteral(" clear") << false << true << false << 1;
     QTest::newRow("option when drawn out, then start")
-        << one << drawnOut + QStringList{"option", "start", "tick"} << true << false << true << 1;
+        << one << drawnOut + QStringLiteral(" option start tick") << true << false << true << 1;
 }
 
 void Form2Test::stateTable()
 {
     QFETCH(QString, candidates);
-    QFETCH(QStringList, actions);
+    QFETCH(QString, actions);
     QFETCH(bool, rolling);
     QFETCH(bool, startEnabled);
     QFETCH(bool, stopEnabled);
@@ -367,21 +292,7 @@ void Form2Test::stateTable()
 
     form2 &draw = openDraw(candidates);
     draw.setRandomSource([] { return 0.0; });
-    // Ticks are driven by hand; no event loop runs, so the real timer never fires.
-    for (const QString &action : actions) {
-        if (action == u"tick")
-            tick(draw);
-        else if (action == u"start")
-            click(draw, "Command1");
-        else if (action == u"stop")
-            click(draw, "Command2");
-        else if (action == u"clear")
-            click(draw, "Command4");
-        else if (action == u"option")
-            click(draw, "Check1");
-        else
-            QFAIL(qPrintable(action));
-    }
+    play(draw, actions);
     QCOMPARE(draw.Timer1().isActive(), rolling);
     QCOMPARE(start(draw).isEnabled(), startEnabled);
     QCOMPARE(stop(draw).isEnabled(), stopEnabled);
@@ -393,26 +304,29 @@ void Form2Test::stopsCommitTheDisplayedCandidate()
 {
     form2 &draw = openDraw(QStringLiteral("甲\r\n乙\r\n丙"));
     QVERIFY(QTest::qWaitForWindowActive(&draw));
-    m_script = {0.0, kJustBelowOne, 0.5, kJustBelowOne, 0.0};
+    m_script.numbers = {0.0, kJustBelowOne, 0.5, kJustBelowOne, 0.0};
 
     struct Round
     {
-        int ticks;
+        const char16_t *actions;
         QString shown;
     };
     // Repetition allowed: 甲 comes again in the last round.
-    const Round rounds[] = {{1, "甲"}, {2, "乙"}, {1, "丙"}, {1, "甲"}};
+    const Round rounds[] = {
+        {u"start tick", "甲"},
+        {u"start tick tick", "乙"},
+        {u"start tick", "丙"},
+        {u"start tick", "甲"},
+    };
     QStringList expected;
     for (const Round &round : rounds) {
-        click(draw, "Command1");
-        for (int i = 0; i < round.ticks; ++i)
-            tick(draw);
+        play(draw, round.actions);
         QCOMPARE(display(draw).Caption(), round.shown);
         list1(draw).setFocus();
 
-        click(draw, "Command2");
-        expected << QString::number(expected.size() + 1) + QChar(0xFF1A) + round.shown;
-        QCOMPARE(lines(draw), expected);
+        play(draw, u"stop");
+        expected << resultLine(expected.size() + 1, round.shown);
+        QCOMPARE(resultLines(draw), expected);
         QCOMPARE(list1(draw).ListIndex(), int(expected.size()) - 1);
         QCOMPARE(text1(draw).Text(), expected.last());
         QCOMPARE(display(draw).Caption(), round.shown);
@@ -422,31 +336,27 @@ void Form2Test::stopsCommitTheDisplayedCandidate()
         QVERIFY(!draw.Timer1().isActive());
     }
     QCOMPARE(poolInPlay(draw), (QStringList{"甲", "乙", "丙"}));
-    QCOMPARE(m_drawn, m_script.size());
+    QCOMPARE(m_script.taken, m_script.numbers.size());
     QVERIFY(m_boxes.calls().empty());
 }
 
 void Form2Test::clickingAnEarlierLineShowsIt()
 {
     form2 &draw = openDraw(QStringLiteral("甲\r\n乙\r\n丙"));
-    m_script = {0.0, 0.5, kJustBelowOne};
-    for (std::size_t i = 0; i < m_script.size(); ++i) {
-        click(draw, "Command1");
-        tick(draw);
-        click(draw, "Command2");
-    }
-    QCOMPARE(lines(draw), (QStringList{"1：甲", "2：乙", "3：丙"}));
+    m_script.numbers = {0.0, 0.5, kJustBelowOne};
+    play(draw, u"start tick stop start tick stop start tick stop");
+    QCOMPARE(resultLines(draw), (QStringList{"1：甲", "2：乙", "3：丙"}));
 
-    clickLine(draw, 0);
+    clickLine(list1(draw), 0);
     QCOMPARE(list1(draw).ListIndex(), 0);
     QCOMPARE(text1(draw).Text(), QStringLiteral("1：甲"));
-    clickLine(draw, 1);
+    clickLine(list1(draw), 1);
     QCOMPARE(text1(draw).Text(), QStringLiteral("2：乙"));
     // A click on the line already selected shows it again over an edit.
     text1(draw).setText(QStringLiteral("edited"));
-    clickLine(draw, 1);
+    clickLine(list1(draw), 1);
     QCOMPARE(text1(draw).Text(), QStringLiteral("2：乙"));
-    QCOMPARE(lines(draw).size(), 3);
+    QCOMPARE(resultLines(draw).size(), 3);
 }
 
 void Form2Test::backAndCloseUnloadAndReopenFresh_data()
@@ -466,16 +376,11 @@ void Form2Test::backAndCloseUnloadAndReopenFresh()
     QFETCH(bool, whileRolling);
 
     form2 &draw = openDraw(QStringLiteral("甲\r\n乙"));
-    m_script = {0.0, 0.0};
-    click(draw, "Check1");
-    click(draw, "Command1");
-    tick(draw);
-    click(draw, "Command2");
-    QCOMPARE(lines(draw), QStringList{"1：甲"});
-    if (whileRolling) {
-        click(draw, "Command1");
-        tick(draw);
-    }
+    m_script.numbers = {0.0, 0.0};
+    play(draw, u"option start tick stop");
+    QCOMPARE(resultLines(draw), QStringList{"1：甲"});
+    if (whileRolling)
+        play(draw, u"start tick");
 
     Form1 &main = instances::Form1();
     main.hide(); // so that showing it again is seen
@@ -483,7 +388,7 @@ void Form2Test::backAndCloseUnloadAndReopenFresh()
     if (byCloseBox)
         QVERIFY(draw.close());
     else
-        click(draw, "Command3");
+        play(draw, u"back");
     QVERIFY(main.isVisible());
     QVERIFY(!instances::Loadedform2());
     QVERIFY(!old->isVisible());
@@ -491,8 +396,7 @@ void Form2Test::backAndCloseUnloadAndReopenFresh()
     QVERIFY(old.isNull());
 
     main.Text2().setText(QStringLiteral("丙\r\n丁\r\n戊"));
-    click(main, "Command2");
-    form2 *const fresh = instances::Loadedform2();
+    form2 *const fresh = test_support::openDraw(main);
     QVERIFY(fresh);
     QVERIFY(fresh->isVisible());
     QCOMPARE(fresh->parentWidget(), &main);
@@ -508,45 +412,39 @@ void Form2Test::backAndCloseUnloadAndReopenFresh()
     QVERIFY(!stop(*fresh).isEnabled());
 
     fresh->setRandomSource([] { return 0.0; });
-    click(*fresh, "Command1");
-    tick(*fresh);
-    click(*fresh, "Command2");
-    QCOMPARE(lines(*fresh), QStringList{"1：丙"});
+    play(*fresh, u"start tick stop");
+    QCOMPARE(resultLines(*fresh), QStringList{"1：丙"});
     QVERIFY(m_boxes.calls().empty());
 }
 
 void Form2Test::allDrawnOnTickAndAgainOnStop()
 {
     form2 &draw = openDraw(QStringLiteral("甲"));
-    m_script = {0.3};
+    m_script.numbers = {0.3};
     std::vector<bool> timerWhileShown;
     m_onShown = [&](const forms::MessageBoxCall &) { timerWhileShown.push_back(draw.Timer1().isActive()); };
 
-    click(draw, "Check1");
-    click(draw, "Command1");
-    tick(draw);
-    click(draw, "Command2");
-    QCOMPARE(lines(draw), QStringList{"1：甲"});
+    play(draw, u"option start tick stop");
+    QCOMPARE(resultLines(draw), QStringList{"1：甲"});
     QCOMPARE(draw.State().LastIndex(), -1);
 
-    click(draw, "Command1");
-    tick(draw);
+    play(draw, u"start tick");
     QCOMPARE(notices(), 1);
     QCOMPARE(timerWhileShown, std::vector<bool>{false}); // stopped before the box appears
     QVERIFY(!start(draw).isEnabled());
     QVERIFY(stop(draw).isEnabled());
 
-    click(draw, "Command2");
+    play(draw, u"stop");
     QCOMPARE(notices(), 2);
     QCOMPARE(int(m_boxes.calls().size()), 2);
     QCOMPARE(timerWhileShown, (std::vector<bool>{false, false}));
     QVERIFY(start(draw).isEnabled());
     QVERIFY(!stop(draw).isEnabled());
     // Nothing committed, nothing lost.
-    QCOMPARE(lines(draw), QStringList{"1：甲"});
+    QCOMPARE(resultLines(draw), QStringList{"1：甲"});
     QCOMPARE(display(draw).Caption(), QStringLiteral("甲"));
     QCOMPARE(draw.State().ResultNo(), 2);
-    QCOMPARE(m_drawn, m_script.size());
+    QCOMPARE(m_script.taken, m_script.numbers.size());
 }
 
 void Form2Test::noRepetitionDrawsEachCandidateOnce_data()
@@ -572,21 +470,19 @@ void Form2Test::noRepetitionDrawsEachCandidateOnce()
     const QStringList candidates{"甲", "乙", "甲", "丁"};
     form2 &draw = openDraw(candidates.join(QStringLiteral("\r\n")));
     for (const double r : picks)
-        m_script.insert(m_script.end(), {0.25, r});
-    click(draw, "Check1");
+        m_script.numbers.insert(m_script.numbers.end(), {0.25, r});
+    play(draw, u"option");
     QCOMPARE(option(draw).Value(), 1);
 
     QStringList drawn;
     for (qsizetype round = 0; round < picks.size(); ++round) {
-        click(draw, "Command1");
-        tick(draw);
-        tick(draw);
+        play(draw, u"start tick tick");
         const QString candidate = expected[round].mid(2);
         QCOMPARE(display(draw).Caption(), candidate);
         QCOMPARE(forms::ToQString(draw.State().Pool().at(std::size_t(draw.State().PickIndex()))), candidate);
 
-        click(draw, "Command2");
-        QCOMPARE(lines(draw), expected.first(round + 1));
+        play(draw, u"stop");
+        QCOMPARE(resultLines(draw), expected.first(round + 1));
         QCOMPARE(text1(draw).Text(), expected[round]);
         QCOMPARE(list1(draw).ListIndex(), int(round));
         QCOMPARE(draw.State().LastIndex(), int(candidates.size() - round) - 2);
@@ -598,31 +494,27 @@ void Form2Test::noRepetitionDrawsEachCandidateOnce()
         all.sort();
         QCOMPARE(left, all);
     }
-    QCOMPARE(m_drawn, m_script.size());
+    QCOMPARE(m_script.taken, m_script.numbers.size());
     QVERIFY(m_boxes.calls().empty());
 
-    click(draw, "Command1");
-    tick(draw);
+    play(draw, u"start tick");
     QVERIFY(!draw.Timer1().isActive());
     QCOMPARE(notices(), 1);
-    QCOMPARE(m_drawn, m_script.size()); // no number taken once drawn out
-    QCOMPARE(lines(draw), expected);
+    QCOMPARE(m_script.taken, m_script.numbers.size()); // no number taken once drawn out
+    QCOMPARE(resultLines(draw), expected);
 }
 
 void Form2Test::optionChangeWhileRollingSwitchesMode()
 {
     form2 &draw = openDraw(QStringLiteral("甲\r\n乙\r\n丙"));
-    m_script = {0.0, 0.5, 0.0, 0.0, kJustBelowOne};
+    m_script.numbers = {0.0, 0.5, 0.0, 0.0, kJustBelowOne};
 
-    click(draw, "Command1");
-    tick(draw);
-    click(draw, "Command2");
-    QCOMPARE(lines(draw), QStringList{"1：甲"});
-    click(draw, "Command1");
-    tick(draw);
+    play(draw, u"start tick stop");
+    QCOMPARE(resultLines(draw), QStringList{"1：甲"});
+    play(draw, u"start tick");
     QCOMPARE(display(draw).Caption(), QStringLiteral("乙"));
 
-    click(draw, "Check1");
+    play(draw, u"option");
     QCOMPARE(option(draw).Value(), 1);
     QCOMPARE(list1(draw).ListCount(), 0);
     QCOMPARE(draw.State().ResultNo(), 1);
@@ -633,40 +525,35 @@ void Form2Test::optionChangeWhileRollingSwitchesMode()
 
     tick(draw);
     QVERIFY(stop(draw).isEnabled());
-    click(draw, "Command2");
-    QCOMPARE(lines(draw), QStringList{"1：甲"});
+    play(draw, u"stop");
+    QCOMPARE(resultLines(draw), QStringList{"1：甲"});
     QCOMPARE(poolInPlay(draw), (QStringList{"丙", "乙"})); // taken out: now without repetition
 
     // And back, still rolling: the pool is whole again.
-    click(draw, "Command1");
-    tick(draw);
-    click(draw, "Check1");
+    play(draw, u"start tick option");
     QCOMPARE(option(draw).Value(), 0);
     QVERIFY(draw.Timer1().isActive());
     QCOMPARE(list1(draw).ListCount(), 0);
     QCOMPARE(poolInPlay(draw), (QStringList{"甲", "乙", "丙"}));
-    tick(draw);
-    click(draw, "Command2");
-    QCOMPARE(lines(draw), QStringList{"1：丙"});
+    play(draw, u"tick stop");
+    QCOMPARE(resultLines(draw), QStringList{"1：丙"});
     QCOMPARE(poolInPlay(draw), (QStringList{"甲", "乙", "丙"}));
-    QCOMPARE(m_drawn, m_script.size());
+    QCOMPARE(m_script.taken, m_script.numbers.size());
     QVERIFY(m_boxes.calls().empty());
 }
 
 void Form2Test::clearReloadsTheEditedMainList()
 {
     form2 &draw = openDraw(QStringLiteral("甲\r\n乙"));
-    m_script = {kJustBelowOne, 0.0};
-    click(draw, "Command1");
-    tick(draw);
-    click(draw, "Command2");
-    QCOMPARE(lines(draw), QStringList{"1：乙"});
+    m_script.numbers = {kJustBelowOne, 0.0};
+    play(draw, u"start tick stop");
+    QCOMPARE(resultLines(draw), QStringList{"1：乙"});
 
     // The open window keeps its candidates until it reloads.
     instances::Form1().Text2().setText(QStringLiteral("丙\r\n丁\r\n戊"));
     QCOMPARE(toList(draw.State().AllEntries()), (QStringList{"甲", "乙"}));
 
-    click(draw, "Command4");
+    play(draw, u"clear");
     QCOMPARE(toList(draw.State().AllEntries()), (QStringList{"丙", "丁", "戊"}));
     QCOMPARE(poolInPlay(draw), (QStringList{"丙", "丁", "戊"}));
     QCOMPARE(list1(draw).ListCount(), 0);
@@ -675,12 +562,10 @@ void Form2Test::clearReloadsTheEditedMainList()
     QVERIFY(start(draw).isEnabled());
     QVERIFY(!stop(draw).isEnabled());
 
-    click(draw, "Command1");
-    tick(draw);
-    click(draw, "Command2");
-    QCOMPARE(lines(draw), QStringList{"1：丙"});
+    play(draw, u"start tick stop");
+    QCOMPARE(resultLines(draw), QStringList{"1：丙"});
     QCOMPARE(text1(draw).Text(), QStringLiteral("1：丙"));
-    QCOMPARE(m_drawn, m_script.size());
+    QCOMPARE(m_script.taken, m_script.numbers.size());
     QVERIFY(m_boxes.calls().empty());
 }
 
@@ -689,10 +574,10 @@ void Form2Test::emptyCandidateList_data()
     QTest::addColumn<QString>("reload");
     QTest::addColumn<bool>("whileRolling");
 
-    QTest::newRow("clear, repetition") << QStringLiteral("Command4") << false;
-    QTest::newRow("clear while rolling") << QStringLiteral("Command4") << true;
-    QTest::newRow("option change, no repetition") << QStringLiteral("Check1") << false;
-    QTest::newRow("option change while rolling") << QStringLiteral("Check1") << true;
+    QTest::newRow("clear, repetition") << QStringLiteral("clear") << false;
+    QTest::newRow("clear while rolling") << QStringLiteral("clear") << true;
+    QTest::newRow("option change, no repetition") << QStringLiteral("option") << false;
+    QTest::newRow("option change while rolling") << QStringLiteral("option") << true;
 }
 
 void Form2Test::emptyCandidateList()
@@ -701,16 +586,15 @@ void Form2Test::emptyCandidateList()
     QFETCH(bool, whileRolling);
 
     form2 &draw = openDraw(QStringLiteral("甲\r\n乙"));
-    m_script = {kJustBelowOne};
+    m_script.numbers = {kJustBelowOne};
     std::vector<bool> timerWhileShown;
     m_onShown = [&](const forms::MessageBoxCall &) { timerWhileShown.push_back(draw.Timer1().isActive()); };
 
-    click(draw, "Command1");
-    tick(draw);
+    play(draw, u"start tick");
     if (!whileRolling)
-        click(draw, "Command2");
+        play(draw, u"stop");
     instances::Form1().Text2().setText(QString());
-    click(draw, reload.toLatin1().constData());
+    play(draw, reload);
 
     QVERIFY(m_boxes.calls().empty());
     QVERIFY(draw.State().AllEntries().empty());
@@ -721,68 +605,31 @@ void Form2Test::emptyCandidateList()
     QCOMPARE(display(draw).Caption(), QStringLiteral("乙"));
 
     if (!whileRolling)
-        click(draw, "Command1");
+        play(draw, u"start");
     tick(draw);
     QVERIFY(!draw.Timer1().isActive());
     QCOMPARE(notices(), 1);
     QCOMPARE(timerWhileShown, std::vector<bool>{false});
     QVERIFY(stop(draw).isEnabled());
 
-    click(draw, "Command2");
+    play(draw, u"stop");
     QCOMPARE(notices(), 2);
     QCOMPARE(int(m_boxes.calls().size()), 2);
     QCOMPARE(list1(draw).ListCount(), 0);
     QCOMPARE(display(draw).Caption(), QStringLiteral("乙"));
     QVERIFY(start(draw).isEnabled());
     QVERIFY(!stop(draw).isEnabled());
-    QCOMPARE(m_drawn, m_script.size());
-}
-
-void Form2Test::emptyCandidateIsCommitted_data()
-{
-    QTest::addColumn<QString>("candidates");
-    QTest::addColumn<bool>("noRepetition");
-    QTest::addColumn<double>("r");
-    QTest::addColumn<QStringList>("leftInPlay");
-
-    QTest::newRow("leading empty entry") << QStringLiteral("\r\n甲") << false << 0.0 << QStringList{"", "甲"};
-    QTest::newRow("leading empty entry, no repetition") << QStringLiteral("\r\n甲") << true << 0.0 << QStringList{"甲"};
-    QTest::newRow("trailing line break, no repetition")
-        << QStringLiteral("甲\r\n") << true << kJustBelowOne << QStringList{"甲"};
-}
-
-void Form2Test::emptyCandidateIsCommitted()
-{
-    QFETCH(QString, candidates);
-    QFETCH(bool, noRepetition);
-    QFETCH(double, r);
-    QFETCH(QStringList, leftInPlay);
-
-    form2 &draw = openDraw(candidates);
-    m_script = {r};
-    if (noRepetition)
-        click(draw, "Check1");
-    QCOMPARE(draw.State().LastIndex(), 1);
-    click(draw, "Command1");
-    tick(draw);
-    QCOMPARE(display(draw).Caption(), QString());
-    click(draw, "Command2");
-    QCOMPARE(lines(draw), QStringList{"1："});
-    QCOMPARE(text1(draw).Text(), QStringLiteral("1："));
-    QCOMPARE(draw.State().ResultNo(), 2);
-    QCOMPARE(poolInPlay(draw), leftInPlay);
-    QVERIFY(m_boxes.calls().empty());
+    QCOMPARE(m_script.taken, m_script.numbers.size());
 }
 
 void Form2Test::longCandidateGrowsDisplayAndShrinksBack()
 {
     const QString longName(30, QChar(u'长'));
     form2 &draw = openDraw(QStringLiteral("乙\r\n") + longName);
-    m_script = {kJustBelowOne, 0.0};
+    m_script.numbers = {kJustBelowOne, 0.0};
     const forms::Label &label = display(draw);
 
-    click(draw, "Command1");
-    tick(draw);
+    play(draw, u"start tick");
     QCOMPARE(label.Caption(), longName);
     QCOMPARE(label.geometry().size(), label.sizeHint());
     QVERIFY(label.geometry().right() >= draw.width());
@@ -805,19 +652,19 @@ void Form2Test::realTimerTicks()
     form2 &draw = openDraw(QStringLiteral("甲\r\n乙\r\n丙"));
     draw.setRandomSource([] { return instances::Rnd().Next(); });
 
-    click(draw, "Command1");
+    play(draw, u"start");
     QVERIFY(draw.Timer1().isActive());
     // Only a tick enables the stop command.
     QTRY_VERIFY_WITH_TIMEOUT(stop(draw).isEnabled(), 10000);
     const QString shown = display(draw).Caption();
     QVERIFY2(QStringList({"甲", "乙", "丙"}).contains(shown), qPrintable(shown));
 
-    click(draw, "Command2");
+    play(draw, u"stop");
     QVERIFY(!draw.Timer1().isActive());
     // Ticks may have gone on until the stop: what is committed is what is on display.
     const QString committed = display(draw).Caption();
     QVERIFY2(QStringList({"甲", "乙", "丙"}).contains(committed), qPrintable(committed));
-    QCOMPARE(lines(draw), QStringList{QStringLiteral("1：") + committed});
+    QCOMPARE(resultLines(draw), QStringList{resultLine(1, committed)});
     QVERIFY(m_boxes.calls().empty());
 }
 

@@ -2,11 +2,15 @@
 #include "forms/label.h"
 #include "forms/message_box.h"
 #include "forms/url_opener.h"
+#include "tests/support/controls.h"
+#include "tests/support/windows.h"
 #include "windows/form1.h"
 #include "windows/form3.h"
 #include "windows/instances.h"
 
 #include <QTest>
+
+using namespace test_support;
 
 class Form3Test : public QObject
 {
@@ -21,32 +25,20 @@ private slots:
     void pictureClickUnloadsAndNextOpeningIsFresh();
 
 private:
-    static Form3 &openedAbout()
-    {
-        Form1 &main = instances::Form1();
-        main.Show();
-        QTest::mouseClick(main.findChild<QWidget *>(QStringLiteral("Label2")), Qt::LeftButton, {}, QPoint(2, 2));
-        Form3 *const about = instances::LoadedForm3();
-        if (!about)
-            qFatal("the About label opened nothing");
-        return *about;
-    }
-
     forms::Interception m_boxes;
     forms::UrlInterception m_urls;
 };
 
 void Form3Test::cleanup()
 {
-    instances::Reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    resetWindows();
     QVERIFY(m_boxes.calls().empty());
     m_urls.clear();
 }
 
 void Form3Test::initialStateMatchesDefinition()
 {
-    const Form3 &about = openedAbout();
+    const Form3 &about = openAbout();
     QCOMPARE(about.windowTitle(), QStringLiteral("关于软件"));
     QCOMPARE(about.ScaleWidth(), 8565.0F);
     QCOMPARE(about.ScaleHeight(), 2265.0F);
@@ -71,52 +63,44 @@ void Form3Test::initialStateMatchesDefinition()
         {"Label3", QStringLiteral("抽奖工具 V1.0 "), 720, 360},
     };
     for (const Expected &expected : labels) {
-        const auto *const label = about.findChild<forms::Label *>(QString::fromLatin1(expected.name));
-        QVERIFY(label);
-        QCOMPARE(label->Caption(), expected.caption);
-        QCOMPARE(label->Left(), expected.left);
-        QCOMPARE(label->Top(), expected.top);
+        QCOMPARE(control<forms::Label>(about, expected.name).Caption(), expected.caption);
+        QCOMPARE(twips(about, expected.name).left, expected.left);
+        QCOMPARE(twips(about, expected.name).top, expected.top);
     }
     // Label3 keeps its defined size; the two links size themselves to their captions.
-    const auto *const title = about.findChild<forms::Label *>(QStringLiteral("Label3"));
-    QCOMPARE(title->Width(), 1815.0F);
-    QCOMPARE(title->Height(), 495.0F);
-    const auto *const credit = about.findChild<forms::Label *>(QStringLiteral("Label1"));
-    const auto *const community = about.findChild<forms::Label *>(QStringLiteral("Label2"));
-    QCOMPARE(credit->geometry().size(), credit->sizeHint());
-    QCOMPARE(community->geometry().size(), community->sizeHint());
+    QCOMPARE(twips(about, "Label3"), (Twips{720, 360, 1815, 495}));
+    const auto &credit = control<forms::Label>(about, "Label1");
+    const auto &community = control<forms::Label>(about, "Label2");
+    QCOMPARE(credit.geometry().size(), credit.sizeHint());
+    QCOMPARE(community.geometry().size(), community.sizeHint());
     // The two links do not run into each other.
-    QVERIFY(credit->geometry().right() < community->geometry().left());
+    QVERIFY(credit.geometry().right() < community.geometry().left());
 
-    const auto *const picture = about.findChild<forms::Image *>(QStringLiteral("Image1"));
-    QVERIFY(picture);
-    QCOMPARE(picture->pixmap().size(), QSize(710, 552));
-    QCOMPARE(picture->Left(), 0.0F);
-    QCOMPARE(picture->Top(), 2280.0F);
-    QCOMPARE(picture->Width(), 10650.0F);
-    QCOMPARE(picture->Height(), 8280.0F);
+    const auto &picture = control<forms::Image>(about, "Image1");
+    QCOMPARE(picture.pixmap().size(), QSize(710, 552));
+    QCOMPARE(twips(about, "Image1"), (Twips{0, 2280, 10650, 8280}));
     // Just below the visible client area.
-    QCOMPARE(picture->geometry().top(), about.height() + 1);
-    QCOMPARE(picture->cursor().shape(), Qt::BitmapCursor);
-    QCOMPARE(picture->cursor().hotSpot(), QPoint(5, 0));
-    QCOMPARE(picture->cursor().pixmap().size(), QSize(32, 32));
+    QCOMPARE(picture.geometry().top(), about.height() + 1);
+    QCOMPARE(picture.cursor().shape(), Qt::BitmapCursor);
+    QCOMPARE(picture.cursor().hotSpot(), QPoint(5, 0));
+    QCOMPARE(picture.cursor().pixmap().size(), QSize(32, 32));
 }
 
 void Form3Test::linkOpensItsAddressAndStaysOpen_data()
 {
-    QTest::addColumn<QString>("label");
+    QTest::addColumn<QByteArray>("label");
     QTest::addColumn<QUrl>("url");
-    QTest::newRow("author") << QStringLiteral("Label1") << QUrl(QStringLiteral("https://velmora.example/"));
-    QTest::newRow("community") << QStringLiteral("Label2") << QUrl(QStringLiteral("https://zevrin.example/"));
+    QTest::newRow("author") << QByteArray("Label1") << QUrl(QStringLiteral("https://velmora.example/"));
+    QTest::newRow("community") << QByteArray("Label2") << QUrl(QStringLiteral("https://zevrin.example/"));
 }
 
 void Form3Test::linkOpensItsAddressAndStaysOpen()
 {
-    QFETCH(QString, label);
+    QFETCH(QByteArray, label);
     QFETCH(QUrl, url);
 
-    Form3 &about = openedAbout();
-    QTest::mouseClick(about.findChild<QWidget *>(label), Qt::LeftButton, {}, QPoint(2, 2));
+    Form3 &about = openAbout();
+    click(about, label.constData());
     QCOMPARE(m_urls.urls(), std::vector<QUrl>{url});
     QCOMPARE(instances::LoadedForm3(), &about);
     QVERIFY(about.isVisible());
@@ -124,15 +108,15 @@ void Form3Test::linkOpensItsAddressAndStaysOpen()
 
 void Form3Test::pictureClickUnloadsAndNextOpeningIsFresh()
 {
-    QPointer<Form3> about = &openedAbout();
-    QTest::mouseClick(about->findChild<QWidget *>(QStringLiteral("Image1")), Qt::LeftButton, {}, QPoint(5, 5));
+    QPointer<Form3> about = &openAbout();
+    click(*about, "Image1");
     QVERIFY(!instances::LoadedForm3());
     QVERIFY(!about->isVisible());
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    flushUnloads();
     QVERIFY(about.isNull());
     QVERIFY(instances::LoadedForm1());
 
-    const Form3 &again = openedAbout();
+    const Form3 &again = openAbout();
     QVERIFY(again.isVisible());
     QCOMPARE(again.Icon().cacheKey(), instances::Form1().Icon().cacheKey());
 }

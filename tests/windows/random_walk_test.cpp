@@ -1,6 +1,10 @@
 // A seeded random walk of user actions across the three windows, with the
 // program's rules checked after every action against a model kept here.
 //
+// Keys go as real key events to the focused control of the active window,
+// and the walk checks that the program never moves the focus onto back,
+// clear, the option or the result list: only the user puts it there.
+//
 //   ZD_WALK_SEED=N     walks that seed only (decimal or 0x hex)
 //   ZD_WALK_ACTIONS=N  actions per seed
 //
@@ -17,16 +21,23 @@
 #include "forms/text/text_box.h"
 #include "forms/url_opener.h"
 #include "tests/support/controls.h"
+#include "tests/support/expected.h"
 #include "tests/support/reference_rules.h"
+#include "tests/support/windows.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/form3.h"
 #include "windows/instances.h"
+#include "windows/stage.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QKeySequence>
 #include <QPixmap>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -34,21 +45,16 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <random>
 #include <vector>
 
+using namespace test_support;
+
 namespace {
 
-const QString kNoContent = QStringLiteral("没内容");
-const QString kAllDrawn = QStringLiteral("已经随机完所有数据");
-const QString kNotice = QStringLiteral("提示");
-const QString kUnknown = QStringLiteral("？？？？？？？");
-const QString kFirstInformation = QStringLiteral("信息：");
 const QUrl kAuthorSite{QStringLiteral("https://velmora.example/")};
 const QUrl kCommunitySite{QStringLiteral("https://zevrin.example/")};
-
-const forms::MessageBoxCall kNoContentBox{kNoContent, forms::MsgBoxStyle::Exclamation, kNotice};
-const forms::MessageBoxCall kAllDrawnBox{kAllDrawn, forms::MsgBoxStyle::OkOnly, kNotice};
 
 constexpr std::uint64_t kSeeds[] = {1, 0x5eed2026, 977};
 constexpr int kDefaultActions = 15000;
@@ -78,17 +84,10 @@ QString joined(const QStringList &lines)
     return lines.join(QStringLiteral("\r\n"));
 }
 
-bool isEmptyBox(const QStringList &lines)
+// The draw command refuses a box without candidates: empty, or blank lines only.
+bool holdsNoCandidate(const QStringList &lines)
 {
-    return lines.size() == 1 && lines.first().isEmpty();
-}
-
-QStringList entriesOf(const QString &text)
-{
-    QStringList list;
-    for (const std::u16string_view entry : reference::Split(forms::View(text)))
-        list << forms::ToQString(entry);
-    return list;
+    return test_support::entriesOf(joined(lines)).isEmpty();
 }
 
 QString printable(const QString &text)
@@ -107,20 +106,6 @@ QString printable(const QString &text)
     return out;
 }
 
-QString informationLine(qsizetype left, qsizetype right)
-{
-    return QStringLiteral("信息：左边%1行数据； 右边%2行数据；").arg(left).arg(right);
-}
-
-using test_support::control;
-
-using test_support::click;
-
-void clickCorner(const QWidget &window, const char *name)
-{
-    QTest::mouseClick(&control<QWidget>(window, name), Qt::LeftButton, {}, QPoint(2, 2));
-}
-
 quint64 envNumber(const char *name, quint64 fallback)
 {
     const QByteArray value = qgetenv(name);
@@ -134,11 +119,12 @@ quint64 envNumber(const char *name, quint64 fallback)
 }
 
 // The names the walk types and pastes: Han and Latin, some contained in
-// others, since the filter drops an entry found anywhere in what it kept.
+// others, which the filter keeps, and one the same as another but for the
+// spaces around it, which it drops.
 const QStringList kNames{
     QStringLiteral("张三"), QStringLiteral("张三丰"), QStringLiteral("李四"),   QStringLiteral("王五"),
     QStringLiteral("赵六"), QStringLiteral("三丰"),   QStringLiteral("欧阳娜"), QStringLiteral("Anna"),
-    QStringLiteral("Ann"),  QStringLiteral("anna"),   QStringLiteral("Bo Li"),  QStringLiteral("Li"),
+    QStringLiteral("Ann"),  QStringLiteral("anna"),   QStringLiteral("Bo Li"),  QStringLiteral("甲"),
     QStringLiteral(" 甲 "), QStringLiteral("乙"),     QStringLiteral("甲乙"),   QStringLiteral("１２３"),
     QStringLiteral("12"),   QStringLiteral("x"),      QStringLiteral("王😀"),    QStringLiteral("😀"),
 };
@@ -158,6 +144,8 @@ struct DrawModel
     bool stopEnabled = false;
     bool noRepetition = false;
     bool minimized = false;
+    bool stage = false;       // shown full screen
+    bool hidden = false;      // in the stage's place, until shown again
     bool longSession = false; // the walk's choice, not the window's state
     QStringList candidates;   // of the last load
     QStringList notDrawn;     // no repetition: the candidates of the load still in play
@@ -197,9 +185,25 @@ private:
 
     Form1 &main();
     void mainOpened();
-    forms::TextBox &editedBox(QStringList *&model, QString &name);
-    void placeCaret(forms::TextBox &box, const QStringList &lines, forms::TextPosition &from, forms::TextPosition &to,
-                    QString &where);
+    // A text box of the main window about to be edited, its model, and the
+    // range of the model that the edit replaces.
+    struct Edit
+    {
+        forms::TextBox &box;
+        QStringList &lines;
+        QString name;
+        forms::TextPosition from{};
+        forms::TextPosition to{};
+        QString where{};
+
+        void replaceWith(const QString &text) { replaceRange(lines, from, to, text); }
+    };
+    enum class Range { AtCaret, Everything };
+    Edit startEdit(Range range);
+    void logEdit(const Edit &edit, const QString &what)
+    {
+        log(QStringLiteral("%1: %2 %3").arg(edit.name, what, edit.where));
+    }
     forms::TextPosition randomPosition(const QStringList &lines);
     static void replaceRange(QStringList &lines, forms::TextPosition from, forms::TextPosition to, const QString &text);
     static void removeBefore(QStringList &lines, forms::TextPosition at);
@@ -210,26 +214,41 @@ private:
     void pressEnter();
     void pressBackspace();
     void pressDelete();
+    void pressErasing(Qt::Key key);
     void pasteList();
     void selectAllAndDelete();
     void replaceAllByPaste();
     void filter();
+    void filtered();
     void drawCommand();
+    void drawCommanded();
     void aboutLabel();
     void resizeMain();
     void closeMain();
     void start();
+    void started();
     void ticks();
     void stop();
+    void stopped();
     void clear();
     void toggleOption();
     void clickResultLine();
     void back();
+    void wentBack();
     void closeDraw();
     void minimiseOrRestoreDraw();
     void aboutLink();
     void aboutPicture();
     void closeAbout();
+    void pressKey();
+    void openStage();
+    void stageKey();
+    void leaveStage();
+    // The window the user last brought forward, still loaded.
+    QWidget *front();
+    // The draw window's control `name` clicked; a click on an enabled
+    // control gives it the focus, which the user has then chosen.
+    void clickDraw(form2 &window, const char *name);
 
     form2 *draw(const char *what);
     void reload();
@@ -245,6 +264,7 @@ private:
     void checkMain();
     void checkDraw();
     void checkAbout();
+    void checkFocus();
 
     const std::uint64_t m_seed;
     std::mt19937_64 m_rng;
@@ -267,6 +287,11 @@ private:
     QString m_information = kFirstInformation;
     DrawModel m_draw;
     bool m_aboutOpen = false;
+    // Where the user last put the draw window's focus, by a click or Tab;
+    // on opening, where the window itself put it.
+    QPointer<QWidget> m_chosen;
+    bool m_focusOnOpen = false;
+    QPointer<QWidget> m_front;
 
     std::vector<forms::MessageBoxCall> m_expectedBoxes;
     std::vector<QUrl> m_expectedUrls;
@@ -280,6 +305,9 @@ private:
     int m_restarts = 0;
     int m_longestResultList = 0;
     qsizetype m_mostLines = 0;
+    int m_keys = 0;
+    int m_stages = 0;
+    int m_stageKeys = 0;
 };
 
 QString Walk::randomBreak()
@@ -318,13 +346,15 @@ void Walk::failed()
         qWarning("  %s", qPrintable(line));
 }
 
+// A click on a window brings it forward: each action on the main window
+// starts here, and each on the draw window in draw().
 Form1 &Walk::main()
 {
     if (!m_mainOpen) {
-        Form1 &window = instances::Form1();
-        window.Show();
+        shownMain();
         mainOpened();
     }
+    m_front = &instances::Form1();
     return instances::Form1();
 }
 
@@ -341,19 +371,6 @@ void Walk::mainOpened()
     m_information = kFirstInformation;
 }
 
-forms::TextBox &Walk::editedBox(QStringList *&model, QString &name)
-{
-    Form1 &window = main();
-    if (chance(65)) {
-        model = &m_text1;
-        name = QStringLiteral("Text1");
-        return window.Text1();
-    }
-    model = &m_text2;
-    name = QStringLiteral("Text2");
-    return window.Text2();
-}
-
 forms::TextPosition Walk::randomPosition(const QStringList &lines)
 {
     const auto line = qsizetype(below(std::uint64_t(lines.size())));
@@ -364,32 +381,43 @@ forms::TextPosition Walk::randomPosition(const QStringList &lines)
     return {line, column};
 }
 
-// Puts the caret, and sometimes a selection, where the next edit acts: by
-// Ctrl+Home, Ctrl+End or a position set directly. `from`..`to` is what the
-// edit replaces.
-void Walk::placeCaret(forms::TextBox &box, const QStringList &lines, forms::TextPosition &from, forms::TextPosition &to,
-                      QString &where)
+// Picks one of the main window's text boxes and, for an edit at the caret,
+// puts the caret, and sometimes a selection, where the edit acts: by
+// Ctrl+Home, Ctrl+End or a position set directly. An edit of everything
+// selects the whole text with Ctrl+A.
+Walk::Edit Walk::startEdit(Range range)
 {
+    Form1 &window = main();
+    const bool first = chance(65);
+    Edit edit{first ? window.Text1() : window.Text2(), first ? m_text1 : m_text2,
+              first ? QStringLiteral("Text1") : QStringLiteral("Text2")};
+    const forms::TextPosition end{edit.lines.size() - 1, edit.lines.last().size()};
+    if (range == Range::Everything) {
+        QTest::keyClick(&edit.box, Qt::Key_A, Qt::ControlModifier);
+        edit.to = end;
+        edit.where = QStringLiteral("over everything (Ctrl+A)");
+        return edit;
+    }
     const std::uint64_t how = below(10);
     if (how == 0) {
-        QTest::keyClick(&box, Qt::Key_Home, Qt::ControlModifier);
-        from = to = {};
-        where = QStringLiteral("at the start");
+        QTest::keyClick(&edit.box, Qt::Key_Home, Qt::ControlModifier);
+        edit.where = QStringLiteral("at the start");
     } else if (how == 1) {
-        QTest::keyClick(&box, Qt::Key_End, Qt::ControlModifier);
-        from = to = {lines.size() - 1, lines.last().size()};
-        where = QStringLiteral("at the end");
+        QTest::keyClick(&edit.box, Qt::Key_End, Qt::ControlModifier);
+        edit.from = edit.to = end;
+        edit.where = QStringLiteral("at the end");
     } else {
-        const forms::TextPosition anchor = randomPosition(lines);
-        const forms::TextPosition caret = how < 4 ? randomPosition(lines) : anchor;
-        box.setCursorPosition(anchor);
-        box.setCursorPosition(caret, true);
-        from = std::min(anchor, caret);
-        to = std::max(anchor, caret);
-        where = QStringLiteral("at %1:%2").arg(caret.line).arg(caret.column);
+        const forms::TextPosition anchor = randomPosition(edit.lines);
+        const forms::TextPosition caret = how < 4 ? randomPosition(edit.lines) : anchor;
+        edit.box.setCursorPosition(anchor);
+        edit.box.setCursorPosition(caret, true);
+        edit.from = std::min(anchor, caret);
+        edit.to = std::max(anchor, caret);
+        edit.where = QStringLiteral("at %1:%2").arg(caret.line).arg(caret.column);
         if (anchor != caret)
-            where += QStringLiteral(" selected from %1:%2").arg(anchor.line).arg(anchor.column);
+            edit.where += QStringLiteral(" selected from %1:%2").arg(anchor.line).arg(anchor.column);
     }
+    return edit;
 }
 
 void Walk::replaceRange(QStringList &lines, forms::TextPosition from, forms::TextPosition to, const QString &text)
@@ -426,106 +454,79 @@ void Walk::removeAfter(QStringList &lines, forms::TextPosition at)
 
 void Walk::typeName()
 {
-    QStringList *model = nullptr;
-    QString name;
-    forms::TextBox &box = editedBox(model, name);
-    forms::TextPosition from, to;
-    QString where;
-    placeCaret(box, *model, from, to, where);
+    Edit edit = startEdit(Range::AtCaret);
     const QString typed = anyName();
-    log(QStringLiteral("%1: type '%2' %3").arg(name, typed, where));
+    logEdit(edit, QStringLiteral("type '%1'").arg(typed));
     // One key event per character; a pair comes as one, as from an emoji picker.
     for (qsizetype i = 0; i < typed.size();) {
         const qsizetype units = pairAt(typed, i) ? 2 : 1;
-        QTest::sendKeyEvent(QTest::Click, &box, Qt::Key_unknown, typed.mid(i, units), Qt::NoModifier);
+        QTest::sendKeyEvent(QTest::Click, &edit.box, Qt::Key_unknown, typed.mid(i, units), Qt::NoModifier);
         i += units;
     }
-    replaceRange(*model, from, to, typed);
+    edit.replaceWith(typed);
 }
 
 void Walk::pressEnter()
 {
-    QStringList *model = nullptr;
-    QString name;
-    forms::TextBox &box = editedBox(model, name);
-    forms::TextPosition from, to;
-    QString where;
-    placeCaret(box, *model, from, to, where);
-    log(QStringLiteral("%1: Enter %2").arg(name, where));
-    QTest::keyClick(&box, chance(80) ? Qt::Key_Return : Qt::Key_Enter);
-    replaceRange(*model, from, to, QStringLiteral("\n"));
+    Edit edit = startEdit(Range::AtCaret);
+    logEdit(edit, QStringLiteral("Enter"));
+    QTest::keyClick(&edit.box, chance(80) ? Qt::Key_Return : Qt::Key_Enter);
+    edit.replaceWith(QStringLiteral("\n"));
 }
 
 void Walk::pressBackspace()
 {
-    QStringList *model = nullptr;
-    QString name;
-    forms::TextBox &box = editedBox(model, name);
-    forms::TextPosition from, to;
-    QString where;
-    placeCaret(box, *model, from, to, where);
-    log(QStringLiteral("%1: Backspace %2").arg(name, where));
-    QTest::keyClick(&box, Qt::Key_Backspace);
-    if (from != to)
-        replaceRange(*model, from, to, {});
-    else
-        removeBefore(*model, from);
+    pressErasing(Qt::Key_Backspace);
 }
 
 void Walk::pressDelete()
 {
-    QStringList *model = nullptr;
-    QString name;
-    forms::TextBox &box = editedBox(model, name);
-    forms::TextPosition from, to;
-    QString where;
-    placeCaret(box, *model, from, to, where);
-    log(QStringLiteral("%1: Delete %2").arg(name, where));
-    QTest::keyClick(&box, Qt::Key_Delete);
-    if (from != to)
-        replaceRange(*model, from, to, {});
+    pressErasing(Qt::Key_Delete);
+}
+
+// Backspace or Delete: takes the selection, or else what stands before or
+// after the caret.
+void Walk::pressErasing(Qt::Key key)
+{
+    Edit edit = startEdit(Range::AtCaret);
+    const bool backwards = key == Qt::Key_Backspace;
+    logEdit(edit, backwards ? QStringLiteral("Backspace") : QStringLiteral("Delete"));
+    QTest::keyClick(&edit.box, key);
+    if (edit.from != edit.to)
+        edit.replaceWith({});
+    else if (backwards)
+        removeBefore(edit.lines, edit.from);
     else
-        removeAfter(*model, from);
+        removeAfter(edit.lines, edit.from);
 }
 
 void Walk::pasteList()
 {
-    QStringList *model = nullptr;
-    QString name;
-    forms::TextBox &box = editedBox(model, name);
-    forms::TextPosition from, to;
-    QString where;
-    placeCaret(box, *model, from, to, where);
+    Edit edit = startEdit(Range::AtCaret);
     const QString pasted = chance(5) ? randomBreak() : randomList(8);
-    log(QStringLiteral("%1: paste '%2' %3").arg(name, printable(pasted), where));
+    logEdit(edit, QStringLiteral("paste '%1'").arg(printable(pasted)));
     QGuiApplication::clipboard()->setText(pasted);
-    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
-    replaceRange(*model, from, to, pasted);
+    QTest::keyClick(&edit.box, Qt::Key_V, Qt::ControlModifier);
+    edit.replaceWith(pasted);
 }
 
 void Walk::selectAllAndDelete()
 {
-    QStringList *model = nullptr;
-    QString name;
-    forms::TextBox &box = editedBox(model, name);
-    log(QStringLiteral("%1: Ctrl+A, Delete").arg(name));
-    QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(&box, Qt::Key_Delete);
-    *model = QStringList{QString()};
+    Edit edit = startEdit(Range::Everything);
+    logEdit(edit, QStringLiteral("Delete"));
+    QTest::keyClick(&edit.box, Qt::Key_Delete);
+    edit.replaceWith({});
 }
 
 // A new list: sometimes long enough to span several of the box's blocks.
 void Walk::replaceAllByPaste()
 {
-    QStringList *model = nullptr;
-    QString name;
-    forms::TextBox &box = editedBox(model, name);
+    Edit edit = startEdit(Range::Everything);
     const QString pasted = chance(3) ? randomList(1500) : randomList(30);
-    log(QStringLiteral("%1: Ctrl+A, paste '%2'").arg(name, printable(pasted.left(200))));
+    logEdit(edit, QStringLiteral("paste '%1'").arg(printable(pasted.left(200))));
     QGuiApplication::clipboard()->setText(pasted);
-    QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
-    QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
-    *model = boxLines(pasted);
+    QTest::keyClick(&edit.box, Qt::Key_V, Qt::ControlModifier);
+    edit.replaceWith(pasted);
 }
 
 void Walk::filter()
@@ -533,6 +534,12 @@ void Walk::filter()
     Form1 &window = main();
     log(QStringLiteral("main: filter"));
     click(window, "Command1");
+    filtered();
+}
+
+void Walk::filtered()
+{
+    const Form1 &window = *instances::LoadedForm1();
     ++m_filters;
     const QString source = joined(m_text1);
     const std::u16string kept = reference::Filter(forms::View(source));
@@ -548,16 +555,26 @@ void Walk::drawCommand()
     Form1 &window = main();
     log(QStringLiteral("main: draw command"));
     click(window, "Command2");
-    if (isEmptyBox(m_text2)) {
+    drawCommanded();
+}
+
+void Walk::drawCommanded()
+{
+    if (holdsNoCandidate(m_text2)) {
         expectBox(kNoContentBox);
         return;
     }
     if (m_draw.open) {
+        // Shown again beside the stage, if that is open.
         m_draw.minimized = false;
+        m_draw.hidden = false;
+        m_front = instances::Loadedform2();
         return;
     }
     m_draw = DrawModel{};
     m_draw.open = true;
+    m_focusOnOpen = true;
+    m_front = instances::Loadedform2();
     m_draw.longSession = chance(25);
     ++m_loads;
     m_draw.candidates = entriesOf(joined(m_text2));
@@ -584,8 +601,9 @@ void Walk::aboutLabel()
 {
     Form1 &window = main();
     log(QStringLiteral("main: About label"));
-    clickCorner(window, "Label2");
+    click(window, "Label2");
     m_aboutOpen = true;
+    m_front = instances::LoadedForm3();
 }
 
 void Walk::resizeMain()
@@ -618,8 +636,10 @@ void Walk::closeMain()
 form2 *Walk::draw(const char *what)
 {
     form2 *const window = instances::Loadedform2();
-    if (window)
+    if (window) {
         log(QStringLiteral("draw: %1").arg(QLatin1String(what)));
+        m_front = window;
+    }
     return window;
 }
 
@@ -628,18 +648,22 @@ void Walk::start()
     form2 *const window = draw("start");
     if (!window)
         return drawCommand();
-    click(*window, "Command1");
-    if (m_draw.startEnabled) {
-        m_draw.rolling = true;
-        m_draw.startEnabled = false;
-    }
+    clickDraw(*window, "Command1");
+    if (m_draw.startEnabled)
+        started();
+}
+
+void Walk::started()
+{
+    m_draw.rolling = true;
+    m_draw.startEnabled = false;
 }
 
 void Walk::tickOnce(form2 &window)
 {
     // Through the timer's own connection, as a real tick arrives.
     const int taken = m_numbersTaken;
-    QVERIFY(QMetaObject::invokeMethod(&window.Timer1(), "timeout", Qt::DirectConnection));
+    tick(window);
     m_draw.stopEnabled = true;
     const bool exhausted = m_draw.noRepetition ? m_draw.notDrawn.isEmpty() : m_draw.candidates.isEmpty();
     if (exhausted) {
@@ -678,9 +702,13 @@ void Walk::stop()
     form2 *const window = draw("stop");
     if (!window)
         return drawCommand();
-    click(*window, "Command2");
-    if (!m_draw.stopEnabled)
-        return;
+    clickDraw(*window, "Command2");
+    if (m_draw.stopEnabled)
+        stopped();
+}
+
+void Walk::stopped()
+{
     m_draw.startEnabled = true;
     m_draw.stopEnabled = false;
     m_draw.rolling = false;
@@ -689,7 +717,7 @@ void Walk::stop()
         expectBox(kAllDrawnBox);
         return;
     }
-    const QString line = QString::number(m_draw.results.size() + 1) + QChar(0xFF1A) + m_draw.display;
+    const QString line = resultLine(m_draw.results.size() + 1, m_draw.display);
     m_draw.results << line;
     m_draw.selectedLine = line;
     ++m_commits;
@@ -714,7 +742,7 @@ void Walk::clear()
     form2 *const window = draw("clear");
     if (!window)
         return drawCommand();
-    click(*window, "Command4");
+    clickDraw(*window, "Command4");
     reload();
 }
 
@@ -723,7 +751,7 @@ void Walk::toggleOption()
     form2 *const window = draw("option");
     if (!window)
         return drawCommand();
-    click(*window, "Check1");
+    clickDraw(*window, "Check1");
     m_draw.noRepetition = !m_draw.noRepetition;
     reload();
 }
@@ -738,8 +766,8 @@ void Walk::clickResultLine()
         return;
     const int row = int(below(std::uint64_t(list.ListCount())));
     log(QStringLiteral("draw: line %1").arg(row));
-    list.scrollToItem(list.item(row));
-    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(list.item(row)).center());
+    m_chosen = &list;
+    clickLine(list, row);
     if (row < m_draw.results.size())
         m_draw.selectedLine = m_draw.results[row];
 }
@@ -749,8 +777,14 @@ void Walk::back()
     form2 *const window = draw("back");
     if (!window)
         return drawCommand();
-    click(*window, "Command3");
+    clickDraw(*window, "Command3");
+    wentBack();
+}
+
+void Walk::wentBack()
+{
     m_draw.open = false;
+    m_front = instances::LoadedForm1();
 }
 
 void Walk::closeDraw()
@@ -759,7 +793,7 @@ void Walk::closeDraw()
     if (!window)
         return drawCommand();
     QVERIFY(window->close());
-    m_draw.open = false;
+    wentBack();
 }
 
 void Walk::minimiseOrRestoreDraw()
@@ -779,9 +813,10 @@ void Walk::aboutLink()
     Form3 *const about = instances::LoadedForm3();
     if (!about)
         return aboutLabel();
+    m_front = about;
     const bool author = chance(50);
     log(QStringLiteral("About: %1 link").arg(author ? QStringLiteral("author") : QStringLiteral("community")));
-    clickCorner(*about, author ? "Label1" : "Label2");
+    click(*about, author ? "Label1" : "Label2");
     m_expectedUrls.push_back(author ? kAuthorSite : kCommunitySite);
 }
 
@@ -791,7 +826,7 @@ void Walk::aboutPicture()
     if (!about)
         return aboutLabel();
     log(QStringLiteral("About: picture"));
-    QTest::mouseClick(&control<QWidget>(*about, "Image1"), Qt::LeftButton, {}, QPoint(5, 5));
+    click(*about, "Image1");
     m_aboutOpen = false;
 }
 
@@ -803,6 +838,202 @@ void Walk::closeAbout()
     log(QStringLiteral("About: close box"));
     QVERIFY(about->close());
     m_aboutOpen = false;
+}
+
+void Walk::clickDraw(form2 &window, const char *name)
+{
+    QWidget &target = control(window, name);
+    if (target.isEnabled() && (target.focusPolicy() & Qt::ClickFocus))
+        m_chosen = &target;
+    click(window, name);
+}
+
+// A key to the focused control of the window in front, or to the window
+// when the focus waits on it or none was given yet. The offscreen platform
+// activates windows only from the event loop, which the walk does not run,
+// so it keeps track of the window in front itself. What the key does is told by the control it
+// reaches: the model follows, and the rules are checked as after a click.
+void Walk::pressKey()
+{
+    struct Key
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char *name;
+    };
+    static const Key kKeys[] = {
+        {Qt::Key_Tab, Qt::NoModifier, "Tab"},       {Qt::Key_Backtab, Qt::ShiftModifier, "Shift+Tab"},
+        {Qt::Key_Space, Qt::NoModifier, "Space"},   {Qt::Key_Space, Qt::NoModifier, "Space"},
+        {Qt::Key_Return, Qt::NoModifier, "Return"}, {Qt::Key_Enter, Qt::KeypadModifier, "keypad Enter"},
+        {Qt::Key_Escape, Qt::NoModifier, "Escape"}, {Qt::Key_Up, Qt::NoModifier, "Up"},
+        {Qt::Key_Down, Qt::NoModifier, "Down"},     {Qt::Key_Left, Qt::NoModifier, "Left"},
+        {Qt::Key_Right, Qt::NoModifier, "Right"},   {Qt::Key_C, Qt::ControlModifier, "Ctrl+C"},
+    };
+    const Key &key = kKeys[below(std::size(kKeys))];
+    QWidget *const active = front();
+    QWidget *const target = active->focusWidget() ? active->focusWidget() : active;
+    log(QStringLiteral("key %1 to %2 of %3").arg(QLatin1String(key.name), target->objectName(), active->objectName()));
+    ++m_keys;
+
+    const bool space = key.key == Qt::Key_Space;
+    const bool activates = space || key.key == Qt::Key_Return || key.key == Qt::Key_Enter;
+    const QString name = target->objectName();
+    auto *const button = qobject_cast<forms::CommandButton *>(target);
+    const bool pressesButton = button && button->isEnabled() && activates;
+    form2 *const drawWindow = instances::Loadedform2();
+    const bool inDraw = drawWindow && active == drawWindow;
+    const bool inMain = active == instances::LoadedForm1();
+
+    // What stands to change, read before the key.
+    auto *const textBox = qobject_cast<forms::TextBox *>(target);
+    std::optional<Edit> edit;
+    if (textBox && inMain && activates) {
+        Form1 &window = *instances::LoadedForm1();
+        const bool first = textBox == &window.Text1();
+        const forms::TextPosition caret = textBox->cursorPosition();
+        const forms::TextPosition anchor = textBox->anchorPosition();
+        edit.emplace(Edit{*textBox, first ? m_text1 : m_text2, name, std::min(caret, anchor), std::max(caret, anchor)});
+    }
+    auto *const lineBox = qobject_cast<forms::SingleLineTextBox *>(target);
+    const int lineFrom
+        = lineBox ? (lineBox->hasSelectedText() ? lineBox->selectionStart() : lineBox->cursorPosition()) : 0;
+    const int lineLength = lineBox ? int(lineBox->selectedText().size()) : 0;
+    auto *const list = inDraw ? qobject_cast<forms::ListBox *>(target) : nullptr;
+    const int rowBefore = list ? list->currentRow() : -1;
+
+    QTest::keyClick(target, key.key, key.modifiers);
+
+    const bool arrow
+        = key.key == Qt::Key_Up || key.key == Qt::Key_Down || key.key == Qt::Key_Left || key.key == Qt::Key_Right;
+    // Arrows on a button or the check box move the focus as Tab does.
+    if (key.key == Qt::Key_Tab || key.key == Qt::Key_Backtab || (arrow && qobject_cast<QAbstractButton *>(target))) {
+        if (inDraw)
+            m_chosen = active->focusWidget();
+    } else if (pressesButton && inMain) {
+        if (name == QLatin1String("Command1"))
+            filtered();
+        else if (name == QLatin1String("Command2"))
+            drawCommanded();
+    } else if (pressesButton && inDraw) {
+        if (name == QLatin1String("Command1"))
+            started();
+        else if (name == QLatin1String("Command2"))
+            stopped();
+        else if (name == QLatin1String("Command3"))
+            wentBack();
+        else if (name == QLatin1String("Command4"))
+            reload();
+    } else if (inDraw && space && name == QLatin1String("Check1")) {
+        m_draw.noRepetition = !m_draw.noRepetition;
+        reload();
+    } else if (edit) {
+        edit->replaceWith(space ? QStringLiteral(" ") : QStringLiteral("\n"));
+    } else if (lineBox && inDraw && space) {
+        m_draw.selectedLine.replace(lineFrom, lineLength, QStringLiteral(" "));
+    } else if (list) {
+        const int row = list->currentRow();
+        if (row != rowBefore) {
+            QVERIFY2(rowBefore == -1 || std::abs(row - rowBefore) == 1,
+                     qPrintable(QStringLiteral("a key moved the selection from %1 to %2").arg(rowBefore).arg(row)));
+            m_draw.selectedLine = m_draw.results.value(row);
+        }
+        if (key.key == Qt::Key_C && row >= 0)
+            QCOMPARE(QGuiApplication::clipboard()->text(), m_draw.results.value(row));
+    }
+}
+
+QWidget *Walk::front()
+{
+    for (QWidget *const window : {m_front.data(), static_cast<QWidget *>(instances::LoadedForm1())}) {
+        const auto *const form = qobject_cast<const forms::Form *>(window);
+        if (form && !form->IsUnloaded() && form->isVisible() && !form->isMinimized())
+            return window;
+    }
+    return &main();
+}
+
+// A double-click on the display: the keys that open the stage are window
+// shortcuts, which need a window the offscreen platform has activated.
+void Walk::openStage()
+{
+    form2 *const window = draw("double-click the display");
+    if (!window)
+        return drawCommand();
+    if (m_draw.minimized)
+        return minimiseOrRestoreDraw();
+    QTest::mouseDClick(&window->Label1(), Qt::LeftButton);
+    m_draw.stage = true;
+    m_draw.hidden = true;
+    ++m_stages;
+    m_front = window->stage();
+}
+
+// A key to the stage: the remote's keys advance the draw, the others do nothing.
+void Walk::stageKey()
+{
+    form2 *const window = instances::Loadedform2();
+    Stage *const stage = window ? window->stage() : nullptr;
+    if (!stage)
+        return openStage();
+    struct Key
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool advances;
+    };
+    static const Key kKeys[] = {
+        {Qt::Key_Space, Qt::NoModifier, true},     {Qt::Key_Return, Qt::NoModifier, true},
+        {Qt::Key_Enter, Qt::KeypadModifier, true}, {Qt::Key_PageDown, Qt::NoModifier, true},
+        {Qt::Key_Right, Qt::NoModifier, true},     {Qt::Key_Down, Qt::NoModifier, true},
+        {Qt::Key_PageUp, Qt::NoModifier, false},   {Qt::Key_Left, Qt::NoModifier, false},
+        {Qt::Key_Up, Qt::NoModifier, false},       {Qt::Key_B, Qt::NoModifier, false},
+        {Qt::Key_Period, Qt::NoModifier, false},   {Qt::Key_Tab, Qt::NoModifier, false},
+        {Qt::Key_Delete, Qt::NoModifier, false},   {Qt::Key_C, Qt::ControlModifier, false},
+    };
+    const Key &key = kKeys[below(std::size(kKeys))];
+    log(QStringLiteral("stage: key %1").arg(QKeySequence(key.key | key.modifiers).toString()));
+    QTest::keyClick(stage, key.key, key.modifiers);
+    ++m_stageKeys;
+    if (!key.advances)
+        return;
+    if (m_draw.startEnabled)
+        started();
+    else if (m_draw.stopEnabled)
+        stopped();
+}
+
+void Walk::leaveStage()
+{
+    form2 *const window = instances::Loadedform2();
+    Stage *const stage = window ? window->stage() : nullptr;
+    if (!stage)
+        return openStage();
+    static constexpr Qt::Key kKeys[] = {Qt::Key_Escape, Qt::Key_F11, Qt::Key_F5};
+    const Qt::Key key = kKeys[below(std::size(kKeys))];
+    log(QStringLiteral("stage: leave by %1").arg(QKeySequence(key).toString()));
+    QTest::keyClick(stage, key);
+    m_draw.stage = false;
+    m_draw.hidden = false;
+    m_draw.minimized = false; // shown again in front
+    m_front = window;
+}
+
+void Walk::checkFocus()
+{
+    const form2 *const window = instances::Loadedform2();
+    if (!window)
+        return;
+    QWidget *const focus = window->focusWidget();
+    if (m_focusOnOpen) {
+        m_chosen = focus;
+        m_focusOnOpen = false;
+        return;
+    }
+    for (const char *name : {"Command3", "Command4", "Check1", "List1"}) {
+        if (focus == &control(*window, name) && focus != m_chosen)
+            QFAIL(qPrintable(
+                QStringLiteral("the focus went to %1, where the user did not put it").arg(QLatin1String(name))));
+    }
 }
 
 void Walk::checkBoxesAndUrls()
@@ -845,25 +1076,32 @@ void Walk::checkDraw()
     QCOMPARE(control<forms::CommandButton>(*window, "Command2").isEnabled(), m_draw.stopEnabled);
     QCOMPARE(control<forms::CheckBox>(*window, "Check1").Value(), m_draw.noRepetition ? 1 : 0);
     QCOMPARE(window->isMinimized(), m_draw.minimized);
+    QCOMPARE(window->isVisible(), !m_draw.hidden);
+    Stage *const stage = window->stage();
+    QCOMPARE(stage != nullptr, m_draw.stage);
+    if (stage) {
+        // A view of the draw window, in its place: the candidate on display
+        // and the latest five results, newest first.
+        QVERIFY(stage->isVisible());
+        stage->grab();
+        QCOMPARE(stage->shown().candidate, m_draw.display);
+        QStringList latest;
+        for (qsizetype i = m_draw.results.size() - 1; i >= 0 && latest.size() < 5; --i)
+            latest << m_draw.results[i];
+        QCOMPARE(stage->shown().results, latest);
+    }
 
-    const auto &list = control<forms::ListBox>(*window, "List1");
-    QCOMPARE(window->State().ResultNo(), list.ListCount() + 1);
-    QCOMPARE(list.ListCount(), int(m_draw.results.size()));
-    for (int i = 0; i < list.ListCount(); ++i)
-        QCOMPARE(list.List(i), m_draw.results[i]);
+    const QStringList results = resultLines(*window);
+    QCOMPARE(window->State().ResultNo(), results.size() + 1);
+    QCOMPARE(results, m_draw.results);
     QCOMPARE(control<forms::Label>(*window, "Label1").Caption(), m_draw.display);
     QCOMPARE(control<forms::SingleLineTextBox>(*window, "Text1").Text(), m_draw.selectedLine);
 
     const draw::DrawState &state = window->State();
-    QStringList all;
-    for (const std::u16string &entry : state.AllEntries())
-        all << forms::ToQString(entry);
-    QCOMPARE(all, m_draw.candidates);
+    QCOMPARE(toList(state.AllEntries()), m_draw.candidates);
     // The pool in play is exactly the multiset of candidates not yet drawn.
     QVERIFY(state.LastIndex() >= -1 && std::size_t(state.LastIndex() + 1) <= state.Pool().size());
-    QStringList inPlay;
-    for (std::int32_t i = 0; i <= state.LastIndex(); ++i)
-        inPlay << forms::ToQString(state.Pool()[std::size_t(i)]);
+    QStringList inPlay = poolInPlay(*window);
     QStringList expected = m_draw.noRepetition ? m_draw.notDrawn : m_draw.candidates;
     inPlay.sort();
     expected.sort();
@@ -895,26 +1133,32 @@ void Walk::run(int actions)
     static constexpr Action kMainActions[] = {
         {10, &Walk::typeName},   {5, &Walk::pressEnter},         {6, &Walk::pressBackspace},    {3, &Walk::pressDelete},
         {6, &Walk::pasteList},   {1, &Walk::selectAllAndDelete}, {3, &Walk::replaceAllByPaste}, {6, &Walk::filter},
-        {6, &Walk::drawCommand}, {2, &Walk::aboutLabel},         {2, &Walk::resizeMain},
+        {6, &Walk::drawCommand}, {2, &Walk::aboutLabel},         {2, &Walk::resizeMain},        {8, &Walk::pressKey},
     };
     // While the draw window is open most actions go there, so that result
     // lists grow long between reloads.
     static constexpr Action kDrawActions[] = {
-        {48, &Walk::start}, {72, &Walk::ticks},       {48, &Walk::stop},
-        {2, &Walk::clear},  {3, &Walk::toggleOption}, {12, &Walk::clickResultLine},
-        {1, &Walk::back},   {1, &Walk::closeDraw},    {4, &Walk::minimiseOrRestoreDraw},
+        {48, &Walk::start},    {72, &Walk::ticks},       {48, &Walk::stop},
+        {2, &Walk::clear},     {3, &Walk::toggleOption}, {12, &Walk::clickResultLine},
+        {1, &Walk::back},      {1, &Walk::closeDraw},    {4, &Walk::minimiseOrRestoreDraw},
+        {40, &Walk::pressKey}, {2, &Walk::openStage},
     };
     // Some sessions of the draw window go on for hundreds of results.
     static constexpr Action kRollingActions[] = {
-        {48, &Walk::start},
+        {48, &Walk::start}, {72, &Walk::ticks}, {48, &Walk::stop}, {12, &Walk::clickResultLine}, {60, &Walk::pressKey},
+    };
+    // On the stage the draw goes on from the keys of a remote; now and then
+    // the presenter turns to the main window.
+    static constexpr Action kStageActions[] = {
         {72, &Walk::ticks},
-        {48, &Walk::stop},
-        {12, &Walk::clickResultLine},
+        {96, &Walk::stageKey},
+        {4, &Walk::leaveStage},
     };
     static constexpr Action kAboutActions[] = {
         {3, &Walk::aboutLink},
         {1, &Walk::aboutPicture},
         {1, &Walk::closeAbout},
+        {1, &Walk::pressKey},
     };
     const auto pickFrom = [this](const auto &actions) {
         int total = 0;
@@ -933,6 +1177,10 @@ void Walk::run(int actions)
         // Now and then the program is ended and started again.
         if (below(2000) == 0)
             closeMain();
+        else if (m_draw.open && m_draw.stage && !m_draw.hidden && chance(5))
+            pickFrom(kDrawActions);
+        else if (m_draw.open && m_draw.stage)
+            chance(95) ? pickFrom(kStageActions) : pickFrom(kMainActions);
         else if (m_draw.open && m_draw.longSession && !chance(10))
             pickFrom(kRollingActions);
         else if (m_draw.open && chance(70))
@@ -944,7 +1192,7 @@ void Walk::run(int actions)
         // What the event loop would do next, short of timers: posted events,
         // then deleting unloaded windows.
         QCoreApplication::sendPostedEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        flushUnloads();
         // Offscreen windows are never exposed: paint them now and then, so
         // that drawing every state is part of the walk.
         if (m_step % kPaintEvery == 0)
@@ -957,14 +1205,16 @@ void Walk::run(int actions)
             checkDraw();
         if (!QTest::currentTestFailed())
             checkAbout();
+        if (!QTest::currentTestFailed())
+            checkFocus();
         if (QTest::currentTestFailed())
             return failed();
         while (m_log.size() > kActionsShownOnFailure)
             m_log.pop_front();
     }
     qInfo("%d program starts, %d filters, %d draw loads, %d results committed (at most %d in a list), %d notices, "
-          "up to %lld lines in a text box",
-          m_restarts, m_filters, m_loads, m_commits, m_longestResultList, m_notices,
+          "%d keys, %d stages with %d keys, up to %lld lines in a text box",
+          m_restarts, m_filters, m_loads, m_commits, m_longestResultList, m_notices, m_keys, m_stages, m_stageKeys,
           static_cast<long long>(m_mostLines));
 }
 
@@ -1013,8 +1263,7 @@ void RandomWalkTest::cleanupTestCase()
 
 void RandomWalkTest::cleanup()
 {
-    instances::Reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    resetWindows();
     m_urls.clear();
     m_outerBoxes.clear();
 }

@@ -1,0 +1,154 @@
+// The stage on a real X display of 1920x1080 (Xvfb, xcb platform), driven
+// by real key events from xdotool: F11 opens a window that covers the
+// screen, Space and Space record one result, Esc leaves, and the draw
+// window shows that result.
+
+#include "app/application.h"
+#include "forms/command_button.h"
+#include "forms/list_box.h"
+#include "forms/message_box.h"
+#include "forms/text/text_box.h"
+#include "tests/support/controls.h"
+#include "windows/form1.h"
+#include "windows/form2.h"
+#include "windows/instances.h"
+#include "windows/stage.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+using test_support::control;
+
+// One key press and release through the X server, to the window that has
+// the input focus.
+bool realKey(const char *key)
+{
+    const int status = QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(key)});
+    QTest::qWait(200);
+    return status == 0;
+}
+
+bool realClick(const QWidget &widget)
+{
+    const QPoint centre = widget.mapToGlobal(widget.rect().center());
+    return QProcess::execute(QStringLiteral("xdotool"),
+                             {QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()),
+                              QStringLiteral("click"), QStringLiteral("1")})
+        == 0;
+}
+
+// The window that has the X input focus, which real keys go to.
+unsigned long xFocus()
+{
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")});
+    if (!xdotool.waitForFinished())
+        return 0;
+    return QString::fromLatin1(xdotool.readAllStandardOutput()).trimmed().toULong();
+}
+
+// Where the X server itself has the window, and whether it is mapped, as
+// xwininfo reports it.
+struct XWindow
+{
+    QRect geometry;
+    bool viewable = false;
+};
+
+XWindow xWindow(const QWidget &window)
+{
+    QProcess xwininfo;
+    xwininfo.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window.winId())});
+    if (!xwininfo.waitForFinished())
+        return {};
+    const QString out = QString::fromLatin1(xwininfo.readAllStandardOutput());
+    const auto field = [&out](const char *name) {
+        const QRegularExpression pattern(QStringLiteral("%1:\\s*(-?\\d+)").arg(QLatin1String(name)));
+        return pattern.match(out).captured(1).toInt();
+    };
+    return {QRect(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height")),
+            out.contains(QStringLiteral("IsViewable"))};
+}
+
+} // namespace
+
+class StageDisplayTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void keysOpenDrawAndLeave();
+    void cleanupTestCase();
+
+private:
+    forms::Interception m_boxes;
+};
+
+void StageDisplayTest::initTestCase()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    QCOMPARE(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1920, 1080));
+    QVERIFY2(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("version")}) == 0, "xdotool is missing");
+    app::SetUpApplication(*qApp);
+}
+
+void StageDisplayTest::keysOpenDrawAndLeave()
+{
+    Form1 &main = instances::Form1();
+    main.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(realClick(control(main, "Command1")));
+    QTRY_VERIFY(!main.Text2().IsEmpty());
+    QVERIFY(realClick(control(main, "Command2")));
+    QTRY_VERIFY(instances::Loadedform2() != nullptr);
+    form2 &draw = *instances::Loadedform2();
+    const QRect placed = draw.geometry();
+
+    QTRY_COMPARE(xFocus(), static_cast<unsigned long>(draw.winId()));
+
+    QVERIFY(realKey("F11"));
+    QTRY_VERIFY(draw.stage() != nullptr);
+    Stage &stage = *draw.stage();
+    QVERIFY(QTest::qWaitForWindowExposed(&stage));
+    QTRY_COMPARE(xWindow(stage).geometry, QRect(0, 0, 1920, 1080));
+    QVERIFY(xWindow(stage).viewable);
+    QTRY_VERIFY(!xWindow(draw).viewable);
+    QTRY_COMPARE(xFocus(), static_cast<unsigned long>(stage.winId()));
+
+    QVERIFY(realKey("space"));
+    QVERIFY(draw.Timer1().isActive());
+    QTRY_VERIFY(draw.Command2().isEnabled()); // the first real tick
+    QVERIFY(realKey("space"));
+    QTRY_COMPARE(draw.List1().ListCount(), 1);
+    QVERIFY(!draw.Timer1().isActive());
+    const QString line = draw.List1().List(0);
+    QVERIFY2(line.startsWith(QStringLiteral("1：")), qPrintable(line));
+    QTRY_COMPARE(stage.shown().results, QStringList{line});
+
+    QVERIFY(realKey("Escape"));
+    QTRY_VERIFY(draw.stage() == nullptr);
+    QTRY_VERIFY(xWindow(draw).viewable);
+    QVERIFY(draw.isVisible());
+    QCOMPARE(draw.geometry(), placed);
+    QCOMPARE(draw.List1().ListCount(), 1);
+    QCOMPARE(control<QLineEdit>(draw, "Text1").text(), line);
+    QCOMPARE(instances::Loadedform2(), &draw);
+    QVERIFY(m_boxes.calls().empty());
+}
+
+void StageDisplayTest::cleanupTestCase()
+{
+    instances::Reset();
+}
+
+QTEST_MAIN(StageDisplayTest)
+#include "stage_display_test.moc"

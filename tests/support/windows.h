@@ -1,0 +1,156 @@
+#pragma once
+
+// Opening the three windows as the user does, driving the draw window, and
+// reading what it holds, in the window tests.
+
+#include "forms/list_box.h"
+#include "forms/strings.h"
+#include "forms/text/text_box.h"
+#include "tests/support/controls.h"
+#include "windows/form1.h"
+#include "windows/form2.h"
+#include "windows/form3.h"
+#include "windows/instances.h"
+
+#include <QMetaObject>
+#include <QStringList>
+#include <QStringView>
+#include <QTimer>
+
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+// The main window, loaded and shown as at the program's start.
+inline Form1 &shownMain()
+{
+    Form1 &main = instances::Form1();
+    main.Show();
+    return main;
+}
+
+// Clicks the main window's draw command: the draw window it opened, or null.
+inline form2 *openDraw(Form1 &main)
+{
+    click(main, "Command2");
+    return instances::Loadedform2();
+}
+
+// The main window shown with `candidates` in its Text2, and the draw window
+// that its draw command opened.
+inline form2 &openDrawWith(const QString &candidates)
+{
+    Form1 &main = shownMain();
+    main.Text2().setText(candidates);
+    form2 *const draw = openDraw(main);
+    if (!draw)
+        qFatal("the draw command opened nothing");
+    return *draw;
+}
+
+// The About window, opened by the main window's About label.
+inline Form3 &openAbout()
+{
+    click(shownMain(), "Label2");
+    Form3 *const about = instances::LoadedForm3();
+    if (!about)
+        qFatal("the About label opened nothing");
+    return *about;
+}
+
+// Every window destroyed and the random sequence restarted: a fresh start
+// for the next test.
+inline void resetWindows()
+{
+    instances::Reset();
+    flushUnloads();
+}
+
+// The numbers r a draw window takes, one per rolling tick, from a script.
+// Running past its end throws, which the handler boundary reports as a
+// runtime error.
+struct NumberScript
+{
+    std::vector<double> numbers;
+    std::size_t taken = 0;
+
+    void feed(form2 &draw)
+    {
+        draw.setRandomSource([this] { return numbers.at(taken++); });
+    }
+    void clear()
+    {
+        numbers.clear();
+        taken = 0;
+    }
+};
+
+// Clicks the main window's draw command: the draw window it opened, taking
+// its numbers from `script`, or null.
+inline form2 *openDraw(Form1 &main, NumberScript &script)
+{
+    form2 *const draw = openDraw(main);
+    if (draw)
+        script.feed(*draw);
+    return draw;
+}
+
+// A rolling tick, through the timer's own connection as a real one comes.
+inline void tick(form2 &draw)
+{
+    if (!QMetaObject::invokeMethod(&draw.Timer1(), "timeout", Qt::DirectConnection))
+        qFatal("the draw window's timer cannot be made to tick");
+}
+
+// Plays a script of the draw window's actions, separated by spaces: start,
+// stop, back, clear and option click those controls; tick ticks. No event
+// loop runs, so the real timer never fires.
+inline void play(form2 &draw, QStringView actions)
+{
+    for (const QStringView action : actions.split(u' ', Qt::SkipEmptyParts)) {
+        if (action == u"tick")
+            tick(draw);
+        else if (action == u"start")
+            click(draw, "Command1");
+        else if (action == u"stop")
+            click(draw, "Command2");
+        else if (action == u"back")
+            click(draw, "Command3");
+        else if (action == u"clear")
+            click(draw, "Command4");
+        else if (action == u"option")
+            click(draw, "Check1");
+        else
+            qFatal("no draw window action %s", qPrintable(action.toString()));
+    }
+}
+
+inline QStringList resultLines(const form2 &draw)
+{
+    QStringList lines;
+    const auto &list = control<forms::ListBox>(draw, "List1");
+    for (int i = 0; i < list.ListCount(); ++i)
+        lines << list.List(i);
+    return lines;
+}
+
+inline QStringList toList(const std::vector<std::u16string> &entries)
+{
+    QStringList list;
+    for (const std::u16string &entry : entries)
+        list << forms::ToQString(entry);
+    return list;
+}
+
+// The pool positions still in play, in pool order.
+inline QStringList poolInPlay(const form2 &draw)
+{
+    const auto &pool = draw.State().Pool();
+    QStringList list;
+    for (std::int32_t i = 0; i <= draw.State().LastIndex(); ++i)
+        list << forms::ToQString(pool.at(std::size_t(i)));
+    return list;
+}
+
+} // namespace test_support

@@ -1,0 +1,311 @@
+#include "stage.h"
+
+#include "form2.h"
+
+#include "forms/command_button.h"
+#include "forms/fonts.h"
+#include "forms/handler.h"
+#include "forms/label.h"
+#include "forms/line_fitter.h"
+#include "forms/list_box.h"
+
+#include <QAbstractItemModel>
+#include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kCursorIdleMilliseconds = 2000;
+constexpr int kResultLines = 5;
+
+// The stage's layout, in parts of its width and height: the candidate fills
+// nine tenths of the width and at most about half the height; beneath it a
+// row for the all-drawn notice, then five result lines.
+constexpr qreal kSideMargin = 0.05;
+constexpr qreal kCandidateTop = 0.04;
+constexpr qreal kCandidateHeight = 0.46;
+constexpr qreal kNoticeTop = 0.51;
+constexpr qreal kResultsTop = 0.6;
+constexpr qreal kResultsHeight = 0.35;
+// Readable from the back of a room: below this the candidate is elided.
+constexpr qreal kMinimumCandidateSize = 1.0 / 12;
+constexpr qreal kMinimumResultSize = 1.0 / 30;
+// Of a result row's height, the text's line height.
+constexpr qreal kResultLineFill = 0.8;
+
+bool isAdvanceKey(int key)
+{
+    switch (key) {
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_PageDown:
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isLeaveKey(int key)
+{
+    return key == Qt::Key_Escape || key == Qt::Key_F11 || key == Qt::Key_F5;
+}
+
+} // namespace
+
+int StageScreen(const QList<QRect> &screens, const QRect &mainWindow, const QRect &drawWindow)
+{
+    const auto holder = [&screens](const QRect &window) {
+        int best = -1;
+        qint64 bestArea = 0;
+        for (int i = 0; i < screens.size(); ++i) {
+            const QRect common = screens[i].intersected(window);
+            const qint64 area = qint64(common.width()) * common.height();
+            if (area > bestArea) {
+                best = i;
+                bestArea = area;
+            }
+        }
+        return best;
+    };
+    if (screens.isEmpty())
+        return -1;
+    const int draw = std::max(holder(drawWindow), 0);
+    if (screens.size() == 1)
+        return draw;
+    const int main = holder(mainWindow);
+    if (draw != main)
+        return draw;
+    for (int i = 0; i < screens.size(); ++i) {
+        if (i != main)
+            return i;
+    }
+    return draw;
+}
+
+Stage::Stage(form2 &draw)
+    : QWidget(&draw, Qt::Window | Qt::FramelessWindowHint),
+      m_draw(draw),
+      m_cursorTimer(new QTimer(this))
+{
+    setObjectName(QStringLiteral("Stage"));
+    setWindowTitle(draw.windowTitle());
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+
+    m_cursorTimer->setSingleShot(true);
+    m_cursorTimer->setInterval(kCursorIdleMilliseconds);
+    connect(m_cursorTimer, &QTimer::timeout, this, [this] { setCursor(Qt::BlankCursor); });
+
+    connect(&draw.Label1(), &forms::Label::Change, this, &Stage::candidateChanged);
+    const QAbstractItemModel *const results = draw.List1().model();
+    connect(results, &QAbstractItemModel::rowsInserted, this, &Stage::resultsChanged);
+    connect(results, &QAbstractItemModel::rowsRemoved, this, &Stage::resultsChanged);
+    connect(results, &QAbstractItemModel::modelReset, this, &Stage::resultsChanged);
+    connect(results, &QAbstractItemModel::dataChanged, this, &Stage::resultsChanged);
+    connect(results, &QAbstractItemModel::layoutChanged, this, &Stage::resultsChanged);
+}
+
+Stage::~Stage() = default;
+
+void Stage::showOn(QScreen *screen)
+{
+    if (screen) {
+        setScreen(screen);
+        setGeometry(screen->geometry());
+    }
+    showFullScreen();
+    raise();
+    activateWindow();
+    m_cursorTimer->start();
+}
+
+qreal Stage::minimumPixelSize() const
+{
+    return m_candidates ? m_candidates->minimumPixelSize() : 0;
+}
+
+int Stage::candidateLayouts() const
+{
+    return m_candidates ? m_candidates->layouts() : 0;
+}
+
+QRectF Stage::candidateBox() const
+{
+    return {width() * kSideMargin, height() * kCandidateTop, width() * (1 - 2 * kSideMargin),
+            height() * kCandidateHeight};
+}
+
+QRectF Stage::resultsBox() const
+{
+    return {width() * kSideMargin, height() * kResultsTop, width() * (1 - 2 * kSideMargin), height() * kResultsHeight};
+}
+
+QRectF Stage::noticeBox() const
+{
+    return {width() * kSideMargin, height() * kNoticeTop, width() * (1 - 2 * kSideMargin),
+            resultsBox().height() / kResultLines};
+}
+
+QRectF Stage::candidateRect(const forms::FittedLine &line) const
+{
+    QRectF rect(QPointF(), line.size());
+    rect.moveCenter(candidateBox().center());
+    return rect;
+}
+
+QStringList Stage::latestResults() const
+{
+    const forms::ListBox &list = m_draw.List1();
+    QStringList lines;
+    for (int row = list.ListCount() - 1; row >= 0 && lines.size() < kResultLines; --row)
+        lines << list.List(row);
+    return lines;
+}
+
+void Stage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const QFont face = forms::SongFont(12, true);
+    m_candidates = std::make_unique<forms::LineFitter>(face, candidateBox().size(), height() * kMinimumCandidateSize);
+    const qreal row = resultsBox().height() / kResultLines;
+    // A result line starts with its number, whatever the name's script.
+    m_results = std::make_unique<forms::LineFitter>(face, QSizeF(resultsBox().width(), row * kResultLineFill),
+                                                    height() * kMinimumResultSize, Qt::LeftToRight);
+    update();
+}
+
+void Stage::candidateChanged()
+{
+    if (!m_candidates)
+        return;
+    // The old text's place and the new one's; glyphs may reach a little
+    // beyond their advance.
+    const auto reach = [](const QRectF &rect, qreal pixelSize) {
+        return rect.adjusted(-pixelSize / 4, -pixelSize / 4, pixelSize / 4, pixelSize / 4);
+    };
+    const forms::FittedLine &line = m_candidates->line(m_draw.Label1().Caption());
+    const QRectF dirty
+        = reach(candidateRect(line), line.pixelSize()).united(reach(m_shown.candidateRect, m_shown.candidatePixelSize));
+    update(dirty.toAlignedRect());
+}
+
+void Stage::resultsChanged()
+{
+    // A stop can empty the pool, a clear or an option change refills it.
+    update(resultsBox().united(noticeBox()).toAlignedRect());
+}
+
+void Stage::paintEvent(QPaintEvent *event)
+{
+    if (!m_candidates || !m_results)
+        return;
+    QPainter painter(this);
+    const QPalette &colours = palette();
+    painter.fillRect(event->rect(), colours.color(QPalette::Base));
+
+    const QString caption = m_draw.Label1().Caption();
+    const forms::FittedLine &line = m_candidates->line(caption);
+    const QRectF placed = candidateRect(line);
+    if (event->region().intersects(placed.toAlignedRect())) {
+        line.paint(painter, placed.topLeft(), colours.color(QPalette::Text));
+        m_shown.candidate = caption;
+        m_shown.candidateVisible = line.visibleText();
+        m_shown.candidateRect = placed;
+        m_shown.candidatePixelSize = line.pixelSize();
+    }
+
+    const QRectF notice = noticeBox();
+    if (event->region().intersects(notice.toAlignedRect())) {
+        // The message box is the operator's; the room reads it here.
+        m_shown.notice = m_draw.State().Exhausted() ? form2::allDrawnText() : QString();
+        const forms::FittedLine &line = m_results->line(m_shown.notice);
+        QRectF place(QPointF(), line.size());
+        place.moveCenter(notice.center());
+        line.paint(painter, place.topLeft(), colours.color(QPalette::Text));
+    }
+
+    const QRectF results = resultsBox();
+    if (!event->region().intersects(results.toAlignedRect()))
+        return;
+    m_shown.results = latestResults();
+    const qreal row = results.height() / kResultLines;
+    for (int i = 0; i < m_shown.results.size(); ++i) {
+        const forms::FittedLine &result = m_results->line(m_shown.results[i]);
+        QRectF place(QPointF(), result.size());
+        place.moveCenter(QPointF(results.center().x(), results.top() + row * (i + 0.5)));
+        if (i == 0) {
+            // The newest result in reverse video, the strongest contrast
+            // the palette offers whatever its scheme.
+            const qreal pad = result.pixelSize() / 2;
+            const QRectF band
+                = QRectF(place.left() - pad, results.top(), place.width() + 2 * pad, row).intersected(QRectF(rect()));
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(colours.color(QPalette::Text));
+            painter.drawRoundedRect(band, pad / 2, pad / 2);
+            result.paint(painter, place.topLeft(), colours.color(QPalette::Base));
+        } else {
+            result.paint(painter, place.topLeft(), colours.color(QPalette::Text));
+        }
+    }
+}
+
+void Stage::keyPressEvent(QKeyEvent *event)
+{
+    // Every key stops here: none reaches the draw window.
+    event->accept();
+    // A held key acts once.
+    if (event->isAutoRepeat())
+        return;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (isLeaveKey(event->key()) && (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier)
+        forms::RunHandler([this] { leave(); });
+    else if (isAdvanceKey(event->key()) && modifiers == Qt::NoModifier)
+        forms::RunHandler([this] { advance(); });
+}
+
+void Stage::advance()
+{
+    if (m_draw.Command1().isEnabled())
+        m_draw.Command1_Click();
+    else if (m_draw.Command2().isEnabled())
+        m_draw.Command2_Click();
+}
+
+void Stage::leave()
+{
+    m_draw.leaveStage();
+}
+
+void Stage::mouseMoveEvent(QMouseEvent *event)
+{
+    QWidget::mouseMoveEvent(event);
+    unsetCursor();
+    m_cursorTimer->start();
+}
+
+void Stage::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // The keys come to the stage whenever it is the active window.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void Stage::closeEvent(QCloseEvent *event)
+{
+    // Closed by the window system (Alt+F4): leave as Esc does; the draw
+    // window stays loaded.
+    event->ignore();
+    forms::RunHandler([this] { leave(); });
+}

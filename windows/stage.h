@@ -1,0 +1,89 @@
+#pragma once
+
+// The stage: the draw window as an audience sees it, full screen on a
+// projector. It shows the candidate on display as large as the screen
+// allows and the latest results beneath it, follows the draw window's
+// display and result list as they change, says so in large type when every
+// candidate has been drawn, and drives the draw through the draw window's
+// own handlers. It keeps nothing but what it shows.
+//
+// Keys: Space, Enter, Return, keypad Enter, PageDown, Right and Down, what
+// presentation remotes send for "next", press start when start is enabled,
+// otherwise stop when stop is enabled; Esc, F11 and F5 leave. No other key
+// and no click does anything, so nothing on the stage can lose the results.
+
+#include <QList>
+#include <QRect>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+
+class QScreen;
+class QTimer;
+class form2;
+
+namespace forms {
+class FittedLine;
+class LineFitter;
+} // namespace forms
+
+// The screen among `screens` for the stage: with two or more, one that does
+// not hold the main window, the draw window's own if it qualifies, else the
+// first; with one, that one; -1 with none. A window is held by the screen
+// that shows the largest part of it.
+[[nodiscard]] int StageScreen(const QList<QRect> &screens, const QRect &mainWindow, const QRect &drawWindow);
+
+class Stage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // What the last paint put on the stage.
+    struct Shown
+    {
+        QString candidate;        // the display's caption
+        QString candidateVisible; // what of it stays in view
+        QRectF candidateRect;     // where it was drawn
+        qreal candidatePixelSize = 0;
+        QString notice;      // the all-drawn notice, or nothing
+        QStringList results; // newest first
+    };
+
+    explicit Stage(form2 &draw);
+    ~Stage() override;
+
+    // Shows the stage over the whole of `screen`, or of its current screen.
+    void showOn(QScreen *screen);
+
+    [[nodiscard]] const Shown &shown() const { return m_shown; }
+    // The size below which the candidate is elided rather than shrunk.
+    [[nodiscard]] qreal minimumPixelSize() const;
+    // How many texts the candidate display has laid out since the last resize.
+    [[nodiscard]] int candidateLayouts() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void advance();
+    void leave();
+    void candidateChanged();
+    void resultsChanged();
+    [[nodiscard]] QRectF candidateBox() const;
+    [[nodiscard]] QRectF noticeBox() const;
+    [[nodiscard]] QRectF resultsBox() const;
+    [[nodiscard]] QRectF candidateRect(const forms::FittedLine &line) const;
+    [[nodiscard]] QStringList latestResults() const;
+
+    form2 &m_draw;
+    std::unique_ptr<forms::LineFitter> m_candidates;
+    std::unique_ptr<forms::LineFitter> m_results;
+    QTimer *const m_cursorTimer;
+    Shown m_shown;
+};
