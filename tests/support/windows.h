@@ -12,11 +12,14 @@
 #include "windows/form3.h"
 #include "windows/instances.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMetaObject>
 #include <QStringList>
 #include <QStringView>
 #include <QTimer>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -151,6 +154,30 @@ inline QStringList poolInPlay(const form2 &draw)
     for (std::int32_t i = 0; i <= draw.State().LastIndex(); ++i)
         list << forms::ToQString(pool.at(std::size_t(i)));
     return list;
+}
+
+// Closes the main window from inside the event loop and runs the loop, as
+// the program does, until it ends: its exit status, or nothing when it still
+// runs ten seconds later.
+[[nodiscard]] inline std::optional<int> runUntilMainClosed()
+{
+    Form1 &main = instances::Form1();
+    QTimer::singleShot(0, &main, [&main] { main.close(); });
+    bool timedOut = false;
+    QTimer safety;
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, [&timedOut] {
+        timedOut = true;
+        QCoreApplication::exit(1);
+    });
+    safety.start(10'000);
+    const bool quitOnClose = QGuiApplication::quitOnLastWindowClosed();
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+    const int status = QCoreApplication::exec();
+    QGuiApplication::setQuitOnLastWindowClosed(quitOnClose);
+    if (timedOut)
+        return std::nullopt;
+    return status;
 }
 
 } // namespace test_support

@@ -395,22 +395,11 @@ void Form1Test::closingMainWindowEndsTheEventLoop()
     click(main, "Command2");
     click(main, "Label2");
 
-    bool timedOut = false;
-    QTimer::singleShot(0, &main, [&main] { main.close(); });
-    // Only if the loop would hang with the owned windows still open.
-    QTimer safety;
-    safety.setSingleShot(true);
-    connect(&safety, &QTimer::timeout, this, [&timedOut] {
-        timedOut = true;
-        QCoreApplication::exit(1);
-    });
-    safety.start(10'000);
-    const bool quitOnClose = QGuiApplication::quitOnLastWindowClosed();
-    QGuiApplication::setQuitOnLastWindowClosed(true);
-    const int status = QCoreApplication::exec();
-    QGuiApplication::setQuitOnLastWindowClosed(quitOnClose);
-    QVERIFY(!timedOut);
-    QCOMPARE(status, 0);
+    // Only if the loop would hang with the owned windows still open does
+    // it give up.
+    const std::optional<int> status = runUntilMainClosed();
+    QVERIFY(status);
+    QCOMPARE(*status, 0);
     QVERIFY(!instances::LoadedForm1());
     QVERIFY(!instances::Loadedform2());
     QVERIFY(!instances::LoadedForm3());

@@ -10,6 +10,7 @@
 #include "forms/single_line_text_box.h"
 #include "forms/text/text_box.h"
 #include "tests/support/controls.h"
+#include "tests/support/windows.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/instances.h"
@@ -30,6 +31,7 @@
 namespace {
 
 using test_support::control;
+using test_support::runUntilMainClosed;
 
 const QString kAllDrawn = QStringLiteral("已经随机完所有数据");
 const QRect kLaptop(0, 0, 1280, 800);
@@ -716,23 +718,11 @@ void StageTest::closingTheMainWindowEndsTheProgram()
     form2 &draw = openDraw(QStringLiteral("甲\r\n乙"));
     stageByF11(draw);
 
-    bool timedOut = false;
-    QTimer::singleShot(0, &instances::Form1(), [] { instances::Form1().close(); });
-    QTimer safety;
-    safety.setSingleShot(true);
-    connect(&safety, &QTimer::timeout, this, [&timedOut] {
-        timedOut = true;
-        QCoreApplication::exit(1);
-    });
-    safety.start(10'000);
-    const bool quitOnClose = QGuiApplication::quitOnLastWindowClosed();
-    QGuiApplication::setQuitOnLastWindowClosed(true);
-    const int status = QCoreApplication::exec();
-    QGuiApplication::setQuitOnLastWindowClosed(quitOnClose);
     // The open stage keeps the program from ending no more than the draw
     // window would.
-    QVERIFY(!timedOut);
-    QCOMPARE(status, 0);
+    const std::optional<int> status = runUntilMainClosed();
+    QVERIFY(status);
+    QCOMPARE(*status, 0);
     QVERIFY(!instances::Loadedform2());
 }
 
