@@ -15,7 +15,7 @@
 
 using forms::TextPosition;
 using test_support::holdInARow;
-using test_support::play;
+using test_support::playKeys;
 
 namespace {
 
@@ -276,7 +276,7 @@ void TextBoxKeysTest::composingInAWrappedLine()
     QCOMPARE(box.cursorPosition(), (TextPosition{0, 5}));
     QCOMPARE(box.inputMethodQuery(Qt::ImCursorRectangle).toRect().top(), composingAt.top());
 
-    play(&box, u"{C-Z}");
+    playKeys(&box, u"{C-Z}");
     QCOMPARE(box.Text(), QStringLiteral("甲乙丙丁\r\n戊"));
     QCOMPARE(box.rowCount(), 2);
 }

@@ -13,7 +13,7 @@
 
 using forms::TextPosition;
 using test_support::holdInARow;
-using test_support::play;
+using test_support::playKeys;
 
 namespace {
 
@@ -145,7 +145,7 @@ void TextBoxWrapTest::keysGoByRows()
     Shown shown(fits);
     shown.box.setText(text);
     shown.box.setCursorPosition(caret);
-    play(&shown.box, script);
+    playKeys(&shown.box, script);
     QCOMPARE(shown.box.Text(), after);
     QCOMPARE(shown.box.cursorPosition(), caretAfter);
 }
@@ -227,14 +227,14 @@ void TextBoxWrapTest::scrollBarCountsRows()
     QCOMPARE(box.rowCount(), 150);
     QCOMPARE(vertical->maximum(), 150 - vertical->pageStep());
 
-    play(&box, u"{C-End}");
+    playKeys(&box, u"{C-End}");
     QCOMPARE(vertical->value(), vertical->maximum());
     QVERIFY(box.viewport()->rect().contains(box.cursorRect()));
     // One row up from the bottom of the view scrolls by one row.
-    play(&box, u"{C-Home}");
+    playKeys(&box, u"{C-Home}");
     const int rows = vertical->pageStep();
     for (int i = 0; i < rows; ++i)
-        play(&box, u"{Down}");
+        playKeys(&box, u"{Down}");
     QCOMPARE(vertical->value(), 1);
     QCOMPARE(box.cursorPosition(), (TextPosition{qsizetype(rows / 3), qsizetype(rows % 3) * 4}));
 }
