@@ -2,7 +2,7 @@
 // the times a user notices: a paste of a million lines, a keystroke among
 // them, one line of a million units wrapped, painted and scrolled, and a
 // million lines wrapped again after a resize. Each figure is the median and
-// the worst of several runs, painting included, and the median processor
+// the worst of several runs, painting included, and the same in processor
 // time of the thread, which other programs on the machine do not stretch;
 // run it from an optimised build.
 //   zd_text_box_bench [lines]   (default 1000000)
@@ -44,6 +44,7 @@ struct Timing
     double median = 0;
     double worst = 0;
     double cpuMedian = 0;
+    double cpuWorst = 0;
     int runs = 0;
 };
 
@@ -67,19 +68,20 @@ Timing measure(int runs, const std::function<void()> &prepare, const std::functi
         wall.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
         cpu.push_back(threadMilliseconds() - cpuBefore);
     }
-    return {medianOf(wall), *std::max_element(wall.begin(), wall.end()), medianOf(cpu), runs};
+    return {medianOf(wall), *std::max_element(wall.begin(), wall.end()), medianOf(cpu),
+            *std::max_element(cpu.begin(), cpu.end()), runs};
 }
 
 void row(const char *what, const char *target, const Timing &timing)
 {
-    std::printf("| %-62s | %9s | %9.2f | %9.2f | %9.2f | %4d |\n", what, target, timing.median, timing.worst,
-                timing.cpuMedian, timing.runs);
+    std::printf("| %-62s | %9s | %9.2f | %9.2f | %9.2f | %9.2f | %4d |\n", what, target, timing.median, timing.worst,
+                timing.cpuMedian, timing.cpuWorst, timing.runs);
     std::fflush(stdout);
 }
 
 void heading(const QString &what)
 {
-    std::printf("| %-62s | %9s | %9s | %9s | %9s | %4s |\n", qPrintable(what), "", "", "", "", "");
+    std::printf("| %-62s | %9s | %9s | %9s | %9s | %9s | %4s |\n", qPrintable(what), "", "", "", "", "", "");
 }
 
 void repaint(forms::TextBox &box)
@@ -125,11 +127,11 @@ int main(int argc, char *argv[])
     std::printf("%zu realistic lines, %lld UTF-16 units; the box %dx%d pixels, font %s %.1f pt\n\n", count,
                 static_cast<long long>(list.size()), size.width(), size.height(), qPrintable(box.font().family()),
                 box.font().pointSizeF());
-    std::printf("| %-62s | %9s | %9s | %9s | %9s | %4s |\n", "what (painting included)", "target ms", "median ms",
-                "worst ms", "cpu ms", "runs");
+    std::printf("| %-62s | %9s | %9s | %9s | %9s | %9s | %4s |\n", "what (painting included)", "target ms", "median ms",
+                "worst ms", "cpu ms", "worst cpu", "runs");
     const std::string cell(11, '-');
-    std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(64, '-').c_str(), cell.c_str(), cell.c_str(), cell.c_str(),
-                cell.c_str(), std::string(6, '-').c_str());
+    std::printf("|%s|%s|%s|%s|%s|%s|%s|\n", std::string(64, '-').c_str(), cell.c_str(), cell.c_str(), cell.c_str(),
+                cell.c_str(), cell.c_str(), std::string(6, '-').c_str());
 
     // A paste of the whole list into the empty box, with Ctrl+V.
     QApplication::clipboard()->setText(list);
