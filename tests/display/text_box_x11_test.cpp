@@ -7,6 +7,7 @@
 // mode (--print-selection, --offer-selection text, --drag-source text).
 
 #include "forms/text/text_box.h"
+#include "tests/support/text_editing.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -21,17 +22,6 @@
 #include <cstdio>
 
 using forms::TextPosition;
-
-Q_DECLARE_METATYPE(forms::TextPosition)
-
-namespace forms {
-
-char *toString(const TextPosition &position)
-{
-    return QTest::toString(QStringLiteral("(%1, %2)").arg(position.line).arg(position.column));
-}
-
-} // namespace forms
 
 namespace {
 

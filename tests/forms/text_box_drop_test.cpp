@@ -17,17 +17,7 @@ using forms::TextPosition;
 
 namespace {
 
-struct Shown
-{
-    QWidget window;
-    forms::TextBox box{&window, QStringLiteral("T"), {0, 0, 3000, 1800}};
-
-    Shown()
-    {
-        window.resize(240, 160);
-        window.show();
-    }
-};
+using Shown = test_support::ShownBox;
 
 // Just right of the left edge of the column, within its row.
 QPoint pointAt(forms::TextBox &box, TextPosition position)

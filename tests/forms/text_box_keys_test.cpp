@@ -67,17 +67,7 @@ QString textOf(int key, Qt::KeyboardModifiers modifiers)
     }
 }
 
-struct Shown
-{
-    QWidget window;
-    forms::TextBox box{&window, QStringLiteral("T"), {0, 0, 3000, 1800}};
-
-    Shown()
-    {
-        window.resize(240, 160);
-        window.show();
-    }
-};
+using Shown = test_support::ShownBox;
 
 } // namespace
 

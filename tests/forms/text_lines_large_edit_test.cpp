@@ -4,22 +4,12 @@
 
 #include "forms/text/text_lines.h"
 #include "tests/support/splitmix64.h"
+#include "tests/support/text_editing.h"
 
 #include <QTest>
 
 using forms::TextLines;
 using forms::TextPosition;
-
-Q_DECLARE_METATYPE(forms::TextPosition)
-
-namespace forms {
-
-char *toString(const TextPosition &position)
-{
-    return QTest::toString(QStringLiteral("(%1, %2)").arg(position.line).arg(position.column));
-}
-
-} // namespace forms
 
 namespace {
 
