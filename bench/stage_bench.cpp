@@ -7,6 +7,7 @@
 //   zd_stage_bench [ticks]   (default 600 per row)
 
 #include "realistic_list.h"
+#include "thread_time.h"
 
 #include "app/application.h"
 #include "forms/label.h"
@@ -26,18 +27,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <string>
 #include <vector>
 
 namespace {
-
-double threadMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
 
 struct Spread
 {
@@ -103,10 +96,10 @@ public:
     {
         QElapsedTimer timer;
         timer.start();
-        const double cpuStart = threadMilliseconds();
+        const double cpuStart = bench::threadMilliseconds();
         m_draw->Timer1_Timer();
         QCoreApplication::sendPostedEvents(m_stage, QEvent::UpdateRequest);
-        *cpu = threadMilliseconds() - cpuStart;
+        *cpu = bench::threadMilliseconds() - cpuStart;
         *wall = static_cast<double>(timer.nsecsElapsed()) / 1e6;
         return m_stage->shown().candidate == m_draw->Label1().Caption();
     }

@@ -8,6 +8,7 @@
 //   zd_text_box_bench [lines]   (default 1000000)
 
 #include "realistic_list.h"
+#include "thread_time.h"
 
 #include "app/application.h"
 #include "forms/strings.h"
@@ -24,20 +25,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <functional>
 #include <vector>
 
 namespace {
-
-// The processor time of this thread: the work itself, without the time
-// spent waiting for a core that other programs hold.
-double threadMilliseconds()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
 
 struct Timing
 {
@@ -62,11 +53,11 @@ Timing measure(int runs, const std::function<void()> &prepare, const std::functi
     for (int i = 0; i < runs; ++i) {
         prepare();
         QElapsedTimer timer;
-        const double cpuBefore = threadMilliseconds();
+        const double cpuBefore = bench::threadMilliseconds();
         timer.start();
         work();
         wall.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-        cpu.push_back(threadMilliseconds() - cpuBefore);
+        cpu.push_back(bench::threadMilliseconds() - cpuBefore);
     }
     return {medianOf(wall), *std::max_element(wall.begin(), wall.end()), medianOf(cpu),
             *std::max_element(cpu.begin(), cpu.end()), runs};

@@ -9,6 +9,7 @@
 #include "forms/message_box.h"
 #include "forms/text/text_box.h"
 #include "tests/support/controls.h"
+#include "tests/support/real_input.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/instances.h"
@@ -17,33 +18,16 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 
+using namespace test_support;
+
 namespace {
-
-using test_support::control;
-
-// One key press and release through the X server, to the window that has
-// the input focus.
-bool realKey(const char *key)
-{
-    const int status = QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(key)});
-    QTest::qWait(200);
-    return status == 0;
-}
-
-bool realClick(const QWidget &widget)
-{
-    const QPoint centre = widget.mapToGlobal(widget.rect().center());
-    return QProcess::execute(QStringLiteral("xdotool"),
-                             {QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()),
-                              QStringLiteral("click"), QStringLiteral("1")})
-        == 0;
-}
 
 // The window that has the X input focus, which real keys go to.
 unsigned long xFocus()
@@ -104,44 +88,53 @@ void StageDisplayTest::initTestCase()
 void StageDisplayTest::keysOpenDrawAndLeave()
 {
     Form1 &main = instances::Form1();
-    main.Show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
-    QVERIFY(realClick(control(main, "Command1")));
-    QTRY_VERIFY(!main.Text2().IsEmpty());
-    QVERIFY(realClick(control(main, "Command2")));
-    QTRY_VERIFY(instances::Loadedform2() != nullptr);
-    form2 &draw = *instances::Loadedform2();
-    const QRect placed = draw.geometry();
+    QPointer<form2> draw;
+    ZD_REQUIRE(openDrawByRealClicks(main, draw));
+    const QRect placed = draw->geometry();
+    const std::initializer_list<Watched> windows{{"main window", &main}, {"draw window", draw.data()}};
+    const auto xFocusOn = [](const QWidget *window) {
+        return [window] { return xFocus() == static_cast<unsigned long>(window->winId()); };
+    };
 
-    QTRY_COMPARE(xFocus(), static_cast<unsigned long>(draw.winId()));
+    ZD_REQUIRE(waitFor("the X input focus on the draw window", xFocusOn(draw), windows));
 
     QVERIFY(realKey("F11"));
-    QTRY_VERIFY(draw.stage() != nullptr);
-    Stage &stage = *draw.stage();
-    QVERIFY(QTest::qWaitForWindowExposed(&stage));
-    QTRY_COMPARE(xWindow(stage).geometry, QRect(0, 0, 1920, 1080));
-    QVERIFY(xWindow(stage).viewable);
-    QTRY_VERIFY(!xWindow(draw).viewable);
-    QTRY_COMPARE(xFocus(), static_cast<unsigned long>(stage.winId()));
+    ZD_REQUIRE(waitFor(
+        "the stage", [&] { return draw->stage() != nullptr; }, windows));
+    const QPointer<Stage> stage = draw->stage();
+    const std::initializer_list<Watched> onStage{
+        {"main window", &main}, {"draw window", draw.data()}, {"stage", stage.data()}};
+    QVERIFY(QTest::qWaitForWindowExposed(stage));
+    ZD_REQUIRE(waitFor(
+        "the stage to cover the screen", [&] { return xWindow(*stage).geometry == QRect(0, 0, 1920, 1080); }, onStage));
+    QVERIFY(xWindow(*stage).viewable);
+    ZD_REQUIRE(waitFor(
+        "the draw window to unmap", [&] { return !xWindow(*draw).viewable; }, onStage));
+    ZD_REQUIRE(waitFor("the X input focus on the stage", xFocusOn(stage), onStage));
 
     QVERIFY(realKey("space"));
-    QVERIFY(draw.Timer1().isActive());
-    QTRY_VERIFY(draw.Command2().isEnabled()); // the first real tick
+    ZD_REQUIRE(waitFor(
+        "the first tick", [&] { return draw->Command2().isEnabled(); }, onStage));
+    QVERIFY(draw->Timer1().isActive());
     QVERIFY(realKey("space"));
-    QTRY_COMPARE(draw.List1().ListCount(), 1);
-    QVERIFY(!draw.Timer1().isActive());
-    const QString line = draw.List1().List(0);
+    ZD_REQUIRE(waitFor(
+        "the first result", [&] { return draw->List1().ListCount() == 1; }, onStage));
+    QVERIFY(!draw->Timer1().isActive());
+    const QString line = draw->List1().List(0);
     QVERIFY2(line.startsWith(QStringLiteral("1：")), qPrintable(line));
-    QTRY_COMPARE(stage.shown().results, QStringList{line});
+    ZD_REQUIRE(waitFor(
+        "the result on the stage", [&] { return stage->shown().results == QStringList{line}; }, onStage));
 
     QVERIFY(realKey("Escape"));
-    QTRY_VERIFY(draw.stage() == nullptr);
-    QTRY_VERIFY(xWindow(draw).viewable);
-    QVERIFY(draw.isVisible());
-    QCOMPARE(draw.geometry(), placed);
-    QCOMPARE(draw.List1().ListCount(), 1);
-    QCOMPARE(control<QLineEdit>(draw, "Text1").text(), line);
-    QCOMPARE(instances::Loadedform2(), &draw);
+    ZD_REQUIRE(waitFor(
+        "the stage to close", [&] { return draw->stage() == nullptr; }, windows));
+    ZD_REQUIRE(waitFor(
+        "the draw window to map again", [&] { return xWindow(*draw).viewable; }, windows));
+    QVERIFY(draw->isVisible());
+    QCOMPARE(draw->geometry(), placed);
+    QCOMPARE(draw->List1().ListCount(), 1);
+    QCOMPARE(control<QLineEdit>(*draw, "Text1").text(), line);
+    QCOMPARE(instances::Loadedform2(), draw.data());
     QVERIFY(m_boxes.calls().empty());
 }
 

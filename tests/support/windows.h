@@ -166,7 +166,7 @@ inline QStringList poolInPlay(const form2 &draw)
     bool timedOut = false;
     QTimer safety;
     safety.setSingleShot(true);
-    QObject::connect(&safety, &QTimer::timeout, [&timedOut] {
+    QObject::connect(&safety, &QTimer::timeout, &safety, [&timedOut] {
         timedOut = true;
         QCoreApplication::exit(1);
     });

@@ -1,8 +1,8 @@
 #include "forms/image.h"
 #include "forms/label.h"
 #include "forms/message_box.h"
-#include "forms/url_opener.h"
 #include "tests/support/controls.h"
+#include "tests/support/url_handler.h"
 #include "tests/support/windows.h"
 #include "windows/form1.h"
 #include "windows/form3.h"
@@ -26,14 +26,14 @@ private slots:
 
 private:
     forms::Interception m_boxes;
-    forms::UrlInterception m_urls;
+    UrlHandler m_browser{QStringLiteral("https")}; // the real opener hands the links here
 };
 
 void Form3Test::cleanup()
 {
     resetWindows();
     QVERIFY(m_boxes.calls().empty());
-    m_urls.clear();
+    m_browser.clear();
 }
 
 void Form3Test::initialStateMatchesDefinition()
@@ -101,7 +101,7 @@ void Form3Test::linkOpensItsAddressAndStaysOpen()
 
     Form3 &about = openAbout();
     click(about, label.constData());
-    QCOMPARE(m_urls.urls(), std::vector<QUrl>{url});
+    QCOMPARE(m_browser.urls(), std::vector<QUrl>{url});
     QCOMPARE(instances::LoadedForm3(), &about);
     QVERIFY(about.isVisible());
 }

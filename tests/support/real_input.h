@@ -1,0 +1,120 @@
+#pragma once
+
+// Real input through the X server (xdotool) in the display tests, and the
+// waits for what it brings about: each wait polls the state it waits on,
+// with the event loop running, until a deadline, and fails with a message
+// that names that state, or the window that closed meanwhile.
+
+#include "forms/form.h"
+#include "forms/text/text_box.h"
+#include "tests/support/controls.h"
+#include "windows/form1.h"
+#include "windows/form2.h"
+#include "windows/instances.h"
+
+#include <QPointer>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+#include <QWidget>
+
+#include <chrono>
+#include <functional>
+#include <initializer_list>
+
+namespace test_support {
+
+inline constexpr std::chrono::milliseconds kRealDeadline{10'000};
+
+// Fails the test function with `failure`, a text from the helpers below,
+// unless it is empty.
+#define ZD_REQUIRE(failure)                                                                                            \
+    do {                                                                                                               \
+        const QString zdFailure = (failure);                                                                           \
+        QVERIFY2(zdFailure.isEmpty(), qPrintable(zdFailure));                                                          \
+    } while (false)
+
+// One key press and release through the X server, to the window that has
+// the input focus.
+[[nodiscard]] inline bool realKey(const char *key)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(key)}) == 0;
+}
+
+// A real click at the centre of `widget`, through the X server.
+[[nodiscard]] inline bool realClick(const QWidget &widget)
+{
+    const QPoint centre = widget.mapToGlobal(widget.rect().center());
+    return QProcess::execute(QStringLiteral("xdotool"),
+                             {QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()),
+                              QStringLiteral("click"), QStringLiteral("1")})
+        == 0;
+}
+
+// A window that a wait watches, by the name its failure message gives it.
+struct Watched
+{
+    const char *name;
+    QPointer<const QWidget> window;
+};
+
+// Why a watched window can no longer be read, or an empty text.
+[[nodiscard]] inline QString closedWindow(std::initializer_list<Watched> watched)
+{
+    for (const Watched &each : watched) {
+        if (!each.window)
+            return QStringLiteral("the %1 was destroyed").arg(QLatin1String(each.name));
+        const auto *const form = qobject_cast<const forms::Form *>(each.window.data());
+        if (form && form->IsUnloaded())
+            return QStringLiteral("the %1 was unloaded").arg(QLatin1String(each.name));
+    }
+    return {};
+}
+
+// Polls `state` until it holds: an empty text. Otherwise what went wrong:
+// the deadline passed, or a watched window closed, after which `state` is
+// never called again, so it may reach into the watched windows.
+[[nodiscard]] inline QString waitFor(const char *what, const std::function<bool()> &state,
+                                     std::initializer_list<Watched> watched = {},
+                                     std::chrono::milliseconds deadline = kRealDeadline)
+{
+    QString closed;
+    const bool done = QTest::qWaitFor(
+        [&] {
+            closed = closedWindow(watched);
+            return !closed.isEmpty() || state();
+        },
+        int(deadline.count()));
+    if (!closed.isEmpty())
+        return QStringLiteral("%1 while waiting for %2").arg(closed, QLatin1String(what));
+    if (!done)
+        return QStringLiteral("waited %1 ms for %2").arg(deadline.count()).arg(QLatin1String(what));
+    return {};
+}
+
+// Opens the draw window as a user does, by real clicks on the main window:
+// its filter command, then its draw command. The draw window lands in
+// `draw`; the text is empty, or what went wrong.
+[[nodiscard]] inline QString openDrawByRealClicks(Form1 &main, QPointer<form2> &draw)
+{
+    main.Show();
+    if (!QTest::qWaitForWindowExposed(&main))
+        return QStringLiteral("the main window never showed");
+    if (!realClick(control(main, "Command1")))
+        return QStringLiteral("xdotool failed to click the filter command");
+    if (QString failed
+        = waitFor("the filtered list", [&main] { return !main.Text2().IsEmpty(); }, {{"main window", &main}});
+        !failed.isEmpty())
+        return failed;
+    if (!realClick(control(main, "Command2")))
+        return QStringLiteral("xdotool failed to click the draw command");
+    if (QString failed
+        = waitFor("the draw window", [] { return instances::Loadedform2() != nullptr; }, {{"main window", &main}});
+        !failed.isEmpty())
+        return failed;
+    draw = instances::Loadedform2();
+    return {};
+}
+
+} // namespace test_support
