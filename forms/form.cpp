@@ -62,6 +62,12 @@ void Form::resizeEvent(QResizeEvent *event)
 
 void Form::closeEvent(QCloseEvent *event)
 {
+    bool cancel = false;
+    RunHandler([this, &cancel] { Form_QueryUnload(cancel); });
+    if (cancel) {
+        event->ignore();
+        return;
+    }
     event->accept();
     RunHandler([this] { Unload(); });
 }

@@ -4,7 +4,8 @@
 // with an optional owner, unloaded once however often Unload is asked for.
 // A window is loaded when it is constructed; subclasses run their own load
 // steps at the end of their constructors. Unloading runs Form_Unload, hides
-// the window and destroys it with its controls.
+// the window and destroys it with its controls. Closing it by its close box
+// or the window system asks Form_QueryUnload first, which may cancel.
 
 #include <QWidget>
 
@@ -39,6 +40,9 @@ protected:
 
     virtual void Form_Resize() {}
     virtual void Form_Unload() {}
+    // Runs when the user or the window system closes the window; setting
+    // `cancel` keeps it open.
+    virtual void Form_QueryUnload(bool &cancel) { Q_UNUSED(cancel); }
 
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
