@@ -17,7 +17,8 @@ QFont SongFont(qreal points, bool bold)
     Q_UNUSED(substituted);
 
     QFont font;
-    font.setFamilies(QStringList{QString::fromUtf16(kSongFamily)} + SongSubstitutes());
+    font.setFamilies(QStringList{QString::fromUtf16(kSongFamily)} + SongSubstitutes()
+                     + QStringList{QString::fromUtf16(kEmojiFamily)});
     font.setPointSizeF(points);
     font.setWeight(bold ? QFont::Bold : QFont::Normal);
     return font;
@@ -26,7 +27,8 @@ QFont SongFont(qreal points, bool bold)
 QFont DefaultFont(const QFont &desktopFont)
 {
     QFont font = desktopFont;
-    font.setFamilies({desktopFont.family(), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Serif CJK SC")});
+    font.setFamilies({desktopFont.family(), QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Noto Serif CJK SC"),
+                      QString::fromUtf16(kEmojiFamily)});
     return font;
 }
 

@@ -94,7 +94,7 @@ void ListBox::copyAll() const
     for (int index = 0; index < count(); ++index)
         lines.append(item(index)->text());
     if (!lines.isEmpty())
-        QGuiApplication::clipboard()->setText(lines.join(QStringLiteral("\r\n")));
+        QGuiApplication::clipboard()->setText(lines.join(PlatformLineEnd()));
 }
 
 QMenu *ListBox::createContextMenu(QWidget *owner)

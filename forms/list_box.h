@@ -2,7 +2,7 @@
 
 // A list box of text lines. Selecting a line, by the user or by setting
 // ListIndex, raises Click. Ctrl+C copies the selected line; the context menu
-// copies it or every line, joined by CR LF.
+// copies it or every line, joined by the platform's line end.
 
 #include "extent.h"
 

@@ -6,6 +6,7 @@
 
 #include "extent.h"
 
+#include <QFont>
 #include <QLineEdit>
 
 namespace forms {
@@ -19,6 +20,27 @@ public:
 
     [[nodiscard]] QString Text() const { return text(); }
     void setText(const QString &text);
+
+    // Shows the text in the face of `largest`, at the largest size up to its
+    // own, in quarter points, whose line fits the box's height, so that no
+    // glyph is cut at the top or bottom. The size follows the text's first
+    // few thousand units, since a glyph of a fallback face can make its
+    // line taller.
+    void fitFont(const QFont &largest);
+
+    // The height that the box gives its line, in pixels.
+    [[nodiscard]] int lineRoom() const;
+    // The height of the line of `text` in `font`, as the box centres it.
+    [[nodiscard]] static int lineHeight(const QFont &font, const QString &text);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void refit();
+
+    QFont m_largest;
+    bool m_fitted = false;
 };
 
 } // namespace forms

@@ -33,6 +33,17 @@ namespace forms {
     return text.left(limit);
 }
 
+// The line end that other programs of the platform expect in copied text:
+// CR LF on Windows, LF elsewhere.
+[[nodiscard]] inline QString PlatformLineEnd()
+{
+#ifdef Q_OS_WIN
+    return QStringLiteral("\r\n");
+#else
+    return QStringLiteral("\n");
+#endif
+}
+
 // Enough for any name the widest window can show.
 inline constexpr qsizetype kDisplayLimit = 4096;
 

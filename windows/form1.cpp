@@ -11,6 +11,7 @@
 #include "forms/fonts.h"
 #include "forms/handler.h"
 #include "forms/label.h"
+#include "forms/list_box.h"
 #include "forms/message_box.h"
 #include "forms/strings.h"
 #include "forms/text/text_box.h"
@@ -107,6 +108,17 @@ void Form1::Command2_Click()
         return;
     }
     instances::form2().Show(this);
+}
+
+void Form1::Form_QueryUnload(bool &cancel)
+{
+    const form2 *const draw = instances::Loadedform2();
+    const int results = draw ? draw->List1().ListCount() : 0;
+    if (results == 0)
+        return;
+    const QString question = QStringLiteral("抽奖窗口里还有%1条结果，退出后将全部丢失。确定退出吗？").arg(results);
+    cancel = forms::MsgBox(question, forms::MsgBoxStyle::YesNoDefaultNo, QStringLiteral("提示"), this)
+        != forms::MsgBoxResult::Yes;
 }
 
 void Form1::Label2_Click()

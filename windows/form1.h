@@ -31,6 +31,9 @@ public:
 
 protected:
     void Form_Resize() override;
+    // Closing the main window ends the program: with results in the draw
+    // window, only after the user says so.
+    void Form_QueryUnload(bool &cancel) override;
 
 private:
     forms::TextBox *const m_Text1;          // the source list

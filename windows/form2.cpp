@@ -74,7 +74,8 @@ form2::form2(QWidget *owner)
     for (forms::CommandButton *const button : {m_Command1, m_Command2, m_Command3, m_Command4})
         button->setFont(forms::SongFont(kButtonPoints));
     m_Label1->setFont(forms::SongFont(kDisplayPoints, true));
-    m_Text1->setFont(forms::SongFont(kDisplayPoints, true));
+    // Its line as large as the box's height lets it show whole.
+    m_Text1->fitFont(forms::SongFont(kDisplayPoints, true));
     QPalette colours = m_Text1->palette();
     colours.setBrush(QPalette::Base, colours.brush(QPalette::Button));
     colours.setBrush(QPalette::Text, colours.brush(QPalette::ButtonText));

@@ -219,7 +219,12 @@ void ControlKeysTest::listMenuCopiesOneOrAllLines()
         menu->actions().at(0)->trigger();
         QCOMPARE(clipboard->text(), QStringLiteral("1：甲"));
         menu->actions().at(1)->trigger();
+        // Lines end as other programs of the platform expect.
+#ifdef Q_OS_WIN
         QCOMPARE(clipboard->text(), QStringLiteral("1：甲\r\n2：乙"));
+#else
+        QCOMPARE(clipboard->text(), QStringLiteral("1：甲\n2：乙"));
+#endif
     }
 }
 

@@ -226,7 +226,8 @@ void Form2Test::fonts_data()
     QTest::newRow("Command3") << 15.75 << false;
     QTest::newRow("Command4") << 15.75 << false;
     QTest::newRow("Label1") << qreal(42) << true;
-    QTest::newRow("Text1") << qreal(42) << true;
+    // Text1 takes the largest size up to 42 pt that its box shows whole:
+    // text1_fit_test.
 }
 
 void Form2Test::fonts()

@@ -626,6 +626,19 @@ void Walk::resizeMain()
 void Walk::closeMain()
 {
     Form1 &window = main();
+    if (m_draw.open && !m_draw.results.isEmpty()) {
+        // Results in the draw window: the program asks first.
+        const bool quit = chance(50);
+        m_boxes.answerWith(quit ? forms::MsgBoxResult::Yes : forms::MsgBoxResult::No);
+        m_expectedBoxes.push_back(
+            {QStringLiteral("抽奖窗口里还有%1条结果，退出后将全部丢失。确定退出吗？").arg(m_draw.results.size()),
+             forms::MsgBoxStyle::YesNoDefaultNo, QStringLiteral("提示"), &window});
+        if (!quit) {
+            log(QStringLiteral("main: close box, 否 to the question"));
+            QVERIFY(!window.close());
+            return;
+        }
+    }
     log(QStringLiteral("main: close box (the program ends)"));
     QVERIFY(window.close());
     m_mainOpen = false;

@@ -1,0 +1,228 @@
+// What a presenter does on a real X display (Xvfb, xcb platform, openbox as
+// the window manager), with real keys from xdotool: Space held on the start
+// button for two seconds while two busy loops load the machine starts the
+// draw once and records nothing; Alt+F4 on the main window with results
+// asks first, and Esc on the question changes nothing.
+
+#include "app/application.h"
+#include "forms/command_button.h"
+#include "forms/list_box.h"
+#include "forms/text/text_box.h"
+#include "tests/support/controls.h"
+#include "tests/support/windows.h"
+#include "windows/form1.h"
+#include "windows/form2.h"
+#include "windows/instances.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QProcess>
+#include <QSet>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+#include <vector>
+
+using namespace test_support;
+
+namespace {
+
+bool xdotool(const QStringList &arguments)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+bool realClick(const QWidget &widget)
+{
+    const QPoint centre = widget.mapToGlobal(widget.rect().center());
+    return xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()),
+                    QStringLiteral("click"), QStringLiteral("1")});
+}
+
+// The window that has the X input focus, which real keys go to.
+unsigned long xFocus()
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")});
+    if (!process.waitForFinished())
+        return 0;
+    return QString::fromLatin1(process.readAllStandardOutput()).trimmed().toULong();
+}
+
+// Whether a window manager has announced itself on the display.
+bool windowManagerRuns()
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+    return xprop.waitForFinished() && xprop.readAllStandardOutput().contains("window id");
+}
+
+// Every press of one key that reaches the program, counted once however
+// far it is passed on, and how many of them the toolkit did not mark as
+// repeats.
+class PressCounter : public QObject
+{
+public:
+    explicit PressCounter(Qt::Key key)
+        : m_key(key)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    [[nodiscard]] int presses() const { return int(m_times.size()); }
+    [[nodiscard]] int unmarked() const { return m_unmarked; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto *const key = static_cast<QKeyEvent *>(event);
+            if (key->key() == m_key && !m_times.contains(key->timestamp())) {
+                m_times.insert(key->timestamp());
+                if (!key->isAutoRepeat())
+                    ++m_unmarked;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    Qt::Key m_key;
+    QSet<quint64> m_times;
+    int m_unmarked = 0;
+};
+
+} // namespace
+
+class PresenterDisplayTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void heldSpaceOnStartActsOnce();
+    void closingTheMainWindowWithResultsAsks();
+    void cleanupTestCase();
+
+private:
+    QProcess m_windowManager;
+};
+
+void PresenterDisplayTest::initTestCase()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    app::SetUpApplication(*qApp);
+    m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    QVERIFY2(m_windowManager.waitForStarted(), "openbox does not start");
+    QTRY_VERIFY_WITH_TIMEOUT(windowManagerRuns(), 10'000);
+
+    Form1 &main = instances::Form1();
+    main.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    main.Text2().setText(QStringLiteral("甲\r\n乙\r\n丙\r\n丁"));
+    QVERIFY(realClick(control(main, "Command2")));
+    QTRY_VERIFY(instances::Loadedform2() != nullptr);
+    form2 &draw = *instances::Loadedform2();
+    QVERIFY(QTest::qWaitForWindowExposed(&draw));
+    QTRY_COMPARE(xFocus(), static_cast<unsigned long>(draw.winId()));
+}
+
+void PresenterDisplayTest::heldSpaceOnStartActsOnce()
+{
+    form2 &draw = *instances::Loadedform2();
+    draw.Command1().SetFocus();
+    QTRY_VERIFY(draw.Command1().hasFocus());
+
+    std::vector<std::unique_ptr<QProcess>> busy;
+    for (int i = 0; i < 2; ++i) {
+        busy.push_back(std::make_unique<QProcess>());
+        busy.back()->start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
+        QVERIFY(busy.back()->waitForStarted());
+    }
+    const PressCounter spaces(Qt::Key_Space);
+    QVERIFY(xdotool({QStringLiteral("keydown"), QStringLiteral("space")}));
+    QTest::qWait(2000);
+    QVERIFY(xdotool({QStringLiteral("keyup"), QStringLiteral("space")}));
+    QTest::qWait(300);
+    for (const auto &loop : busy) {
+        loop->kill();
+        loop->waitForFinished();
+    }
+    qInfo("Space held for 2 s: %d presses reached the program, %d of them not marked as repeats", spaces.presses(),
+          spaces.unmarked());
+    // The X server did repeat the key.
+    QVERIFY2(spaces.presses() >= 10, qPrintable(QString::number(spaces.presses())));
+
+    // One start: the draw rolls, stop has the focus, nothing was recorded.
+    QVERIFY(draw.Timer1().isActive());
+    QVERIFY(!draw.Command1().isEnabled());
+    QVERIFY(draw.Command2().hasFocus());
+    QCOMPARE(draw.List1().ListCount(), 0);
+
+    // The next real press acts: it stops.
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("space")}));
+    QTRY_COMPARE(draw.List1().ListCount(), 1);
+    QVERIFY(!draw.Timer1().isActive());
+}
+
+void PresenterDisplayTest::closingTheMainWindowWithResultsAsks()
+{
+    Form1 &main = instances::Form1();
+    form2 &draw = *instances::Loadedform2();
+    QTRY_VERIFY(draw.Command1().hasFocus());
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("space")}));
+    QTRY_VERIFY(draw.Timer1().isActive());
+    const QStringList results = resultLines(draw);
+    QCOMPARE(results.size(), 1);
+
+    QVERIFY(realClick(control(main, "Label1")));
+    QTRY_COMPARE(xFocus(), static_cast<unsigned long>(main.winId()));
+
+    // While the question is open: note what it says, let the draw tick on,
+    // then press Esc once it has the keys.
+    QString seen;
+    int ticks = 0;
+    bool escaped = false;
+    connect(&draw.Timer1(), &QTimer::timeout, this, [&ticks] { ++ticks; });
+    QTimer watch;
+    watch.setInterval(50);
+    connect(&watch, &QTimer::timeout, this, [&] {
+        QMessageBox *const box = main.findChild<QMessageBox *>();
+        if (escaped || !box || !box->isVisible())
+            return;
+        if (seen.isEmpty()) {
+            seen = box->windowTitle() + u'|' + box->text();
+            ticks = 0;
+        }
+        if (ticks < 5 || xFocus() != box->winId())
+            return;
+        escaped = xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+    });
+    watch.start();
+    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")}));
+    QTRY_VERIFY2_WITH_TIMEOUT(escaped, qPrintable(QStringLiteral("the question: '%1'").arg(seen)), 15'000);
+    QTRY_VERIFY(!main.findChild<QMessageBox *>() || !main.findChild<QMessageBox *>()->isVisible());
+    watch.stop();
+
+    QCOMPARE(seen, QStringLiteral("提示|抽奖窗口里还有1条结果，退出后将全部丢失。确定退出吗？"));
+    QVERIFY2(ticks >= 5, "the draw stood still under the question");
+    QTest::qWait(300);
+    QCOMPARE(instances::LoadedForm1(), &main);
+    QVERIFY(main.isVisible());
+    QCOMPARE(instances::Loadedform2(), &draw);
+    QVERIFY(draw.isVisible());
+    QCOMPARE(resultLines(draw), results);
+    QVERIFY(draw.Timer1().isActive());
+}
+
+void PresenterDisplayTest::cleanupTestCase()
+{
+    instances::Reset();
+    m_windowManager.terminate();
+    m_windowManager.waitForFinished();
+}
+
+QTEST_MAIN(PresenterDisplayTest)
+#include "presenter_display_test.moc"
