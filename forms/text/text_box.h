@@ -11,6 +11,10 @@
 // shown, never a break in Text. The box scrolls vertically only, by rows as
 // shown; Up, Down, Home and End move by those rows.
 //
+// Editing, with no widget, is a TextEditor's: the lines, the caret and the
+// selection, undo, the keys and the edit operations. The box hands it its
+// keys, shows it, and supplies the moves that go by rows as shown.
+//
 // The box keeps its own lines (TextLines) and paints only those in view,
 // so that a million lines are set and read in tens of milliseconds and
 // typing stays quick; a QTextDocument needs seconds for that many. How many
@@ -30,16 +34,14 @@
 // goes against the arrow, and Shift with them selects in the same order.
 
 #include "char_advances.h"
-#include "edit_history.h"
 #include "forms/extent.h"
 #include "row_breaker.h"
 #include "row_map.h"
-#include "text_lines.h"
+#include "text_editor.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
 
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -51,7 +53,9 @@ namespace forms {
 
 class LineLayout;
 
-class TextBox : public QAbstractScrollArea, public Extent
+// Editing is the TextEditor's; the box shows it, and supplies the moves
+// that go by rows as shown.
+class TextBox : public QAbstractScrollArea, public Extent, private TextEditor::View
 {
     Q_OBJECT
 
@@ -63,20 +67,41 @@ public:
     void setText(const QString &text);
     [[nodiscard]] bool IsEmpty() const;
 
-    [[nodiscard]] TextPosition cursorPosition() const { return m_caret; }
+    [[nodiscard]] TextPosition cursorPosition() const { return m_editor.caret(); }
     // The other end of the selection; equal to the caret when none.
-    [[nodiscard]] TextPosition anchorPosition() const { return m_anchor; }
+    [[nodiscard]] TextPosition anchorPosition() const { return m_editor.anchor(); }
     void setCursorPosition(TextPosition position, bool keepAnchor = false);
-    [[nodiscard]] bool hasSelection() const { return m_caret != m_anchor; }
+    [[nodiscard]] bool hasSelection() const { return m_editor.hasSelection(); }
     // Breaks as CR LF, as in Text.
     [[nodiscard]] QString selectedText() const;
     // The caret's rectangle in viewport coordinates.
     [[nodiscard]] QRect cursorRect() const;
     // The rows the text takes as shown, wrapped at the box's width.
-    [[nodiscard]] qsizetype rowCount() const { return m_rows.rowCount(); }
+    [[nodiscard]] qsizetype rowCount() const override { return m_rows.rowCount(); }
 
-    [[nodiscard]] bool isUndoAvailable() const { return m_history.canUndo(); }
-    [[nodiscard]] bool isRedoAvailable() const { return m_history.canRedo(); }
+    [[nodiscard]] bool isUndoAvailable() const { return m_editor.isUndoAvailable(); }
+    [[nodiscard]] bool isRedoAvailable() const { return m_editor.isRedoAvailable(); }
+
+    // The lines, the caret, the selection and the edits on them.
+    [[nodiscard]] const TextEditor &editor() const { return m_editor; }
+    [[nodiscard]] TextEditor &editor() { return m_editor; }
+
+    // A place's rectangle in viewport coordinates, as the caret's there.
+    [[nodiscard]] QRect rectAt(TextPlace place) const;
+    // The place nearest a point of the viewport.
+    [[nodiscard]] TextPlace placeAt(QPointF point) const;
+    void ensureVisible(TextPlace place);
+    // The width shown for a selected line break.
+    [[nodiscard]] qreal lineBreakWidth() const { return m_breakWidth; }
+    // The row as shown around a position: the columns of its line where it
+    // starts and ends, and whether it is the line's last.
+    struct RowSpan
+    {
+        qsizetype start = 0;
+        qsizetype end = 0;
+        bool last = true;
+    };
+    [[nodiscard]] RowSpan rowSpan(TextPosition position) const;
 
     void selectAll();
     void copy() const;
@@ -117,63 +142,29 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
-    friend class TextBoxAccessible;
+    // Space between the frame and the text, as QPlainTextEdit leaves it.
+    static constexpr int kMargin = 4;
 
-    enum class Step { Left, Right, WordLeft, WordRight, Up, Down, PageUp, PageDown, Home, End, Start, Finish };
-    enum class Command {
-        Move,
-        Select,
-        Undo,
-        Redo,
-        Cut,
-        Copy,
-        Paste,
-        SelectAll,
-        DeleteBackward,
-        DeleteWordBackward,
-        DeleteForward,
-        DeleteWordForward,
-        NewLine,
-        Type,
-    };
-    struct KeyCommand
-    {
-        Command command;
-        Step step = Step::Left; // for Move and Select
-    };
-    // What the box does with a key, if it takes it: the one list that both
-    // keeps keys from window shortcuts and handles them.
-    [[nodiscard]] static std::optional<KeyCommand> commandFor(const QKeyEvent &event);
-    void run(KeyCommand key, const QKeyEvent &event);
+    // The rows as shown, and the layout cache (text_box_rows.cpp).
+    [[nodiscard]] qsizetype rowOf(TextPlace place) const override;
+    [[nodiscard]] TextPlace placeInRow(qsizetype row, qreal x) const override;
+    [[nodiscard]] qreal xOf(TextPlace place) const override;
+    [[nodiscard]] TextPlace rowStart(TextPlace place) const override;
+    [[nodiscard]] TextPlace rowEnd(TextPlace place) const override;
+    [[nodiscard]] qsizetype pageRows() const override { return visibleRows(); }
+    void scrollRows(qsizetype rows) override;
 
-    // A place in the text as shown: a position where one row ends and the
-    // next begins is at the end of the first when `upstream`.
-    struct Place
-    {
-        TextPosition position;
-        bool upstream = false;
-    };
+    // What follows an edit or a move of the editor's.
+    void linesReplaced(TextPosition from, TextPosition to, TextPosition after, const QString &removed,
+                       const QString &inserted) override;
+    void edited(bool selectionReplaced) override;
+    void caretMoved(TextPosition caretBefore, TextPosition anchorBefore) override;
+    void allSelected() override;
 
-    [[nodiscard]] TextPosition selectionStart() const { return std::min(m_caret, m_anchor); }
-    [[nodiscard]] TextPosition selectionEnd() const { return std::max(m_caret, m_anchor); }
-
-    // Replace the selection (insert), or the text between two positions,
-    // with text; recorded for undo as one step of the given kind.
-    void insert(const QString &text, TextEdit::Kind kind);
-    void replace(TextPosition from, TextPosition to, const QString &text, TextEdit::Kind kind);
-    // Changes the lines and all that is kept about them; returns the
-    // position after the inserted text.
-    TextPosition apply(TextPosition from, TextPosition to, const QString &text, const QString &removed);
-    void afterEdit();
-
-    void deleteBackward(bool word);
-    void deleteForward(bool word);
-    [[nodiscard]] Place moved(Step move) const;
-    void moveCaret(Place place, bool keepAnchor, bool keepPreferredX = false);
-
+    // The line as shown, with what is being composed at the caret, and
+    // columns into it.
     [[nodiscard]] QString displayLine(qsizetype line) const;
     [[nodiscard]] qsizetype displayColumn(qsizetype line, qsizetype column) const;
-    [[nodiscard]] qsizetype caretDisplayColumn() const;
     [[nodiscard]] TextPosition fromDisplay(qsizetype line, qsizetype column) const;
     // Lines in view and the caret's are laid out once and kept until they
     // change, or the width does.
@@ -182,20 +173,16 @@ private:
     void lineChanged();
     [[nodiscard]] std::vector<LineMetrics> measureLines(qsizetype first, qsizetype count) const;
     void measureAll();
-    [[nodiscard]] Place placeAt(QPointF point) const;
-    [[nodiscard]] qreal caretX() const;
-    // The row, counted from the top of the text, showing a place.
-    [[nodiscard]] qsizetype rowOf(Place place) const;
-    [[nodiscard]] QRect rectAt(Place place) const;
+    // The column of a place as shown, within what is composed at the caret.
+    [[nodiscard]] qsizetype shownColumn(TextPlace place) const;
     [[nodiscard]] qsizetype topRow() const;
     [[nodiscard]] qsizetype visibleRows() const;
     [[nodiscard]] qreal wrapWidth() const;
-
     void updateMetrics();
     void rewrap();
     void updateScrollBars();
-    void ensureVisible(Place place);
     void ensureCaretVisible();
+
     void restartBlink();
 
     // The selection as the X11 primary selection.
@@ -209,15 +196,10 @@ private:
     void tellCaret() const;
     void tellSelection() const;
 
-    TextLines m_lines;
+    TextEditor m_editor{*this};
     RowMap m_rows;
-    EditHistory m_history;
     CharAdvances m_advances;
     RowBreaker m_breaker;
-    TextPosition m_caret;
-    TextPosition m_anchor;
-    bool m_upstream = false;       // the caret is at the end of a row, not the start of the next
-    qreal m_preferredX = -1;       // kept while moving up and down
     QString m_preedit;             // being composed by an input method, not yet text
     qsizetype m_preeditCursor = 0; // the caret within it
 

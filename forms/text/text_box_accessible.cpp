@@ -1,6 +1,5 @@
 #include "text_box_accessible.h"
 
-#include "line_layout.h"
 #include "text_box.h"
 
 #include <QTextBoundaryFinder>
@@ -43,9 +42,14 @@ TextBox &TextBoxAccessible::box() const
     return *static_cast<TextBox *>(widget());
 }
 
+const TextLines &TextBoxAccessible::lines() const
+{
+    return box().editor().lines();
+}
+
 TextPosition TextBoxAccessible::positionOf(int offset) const
 {
-    return box().m_lines.positionAt(offset);
+    return lines().positionAt(offset);
 }
 
 void *TextBoxAccessible::interface_cast(QAccessible::InterfaceType type)
@@ -70,7 +74,7 @@ QAccessible::State TextBoxAccessible::state() const
 QString TextBoxAccessible::text(QAccessible::Text kind) const
 {
     if (kind == QAccessible::Value)
-        return box().m_lines.text(u"\n");
+        return lines().text(u"\n");
     return QAccessibleWidget::text(kind);
 }
 
@@ -79,8 +83,8 @@ void TextBoxAccessible::selection(int selectionIndex, int *startOffset, int *end
     *startOffset = *endOffset = 0;
     if (selectionIndex != 0 || !box().hasSelection())
         return;
-    *startOffset = int(box().m_lines.offsetOf(box().selectionStart()));
-    *endOffset = int(box().m_lines.offsetOf(box().selectionEnd()));
+    *startOffset = int(lines().offsetOf(box().editor().selectionStart()));
+    *endOffset = int(lines().offsetOf(box().editor().selectionEnd()));
 }
 
 int TextBoxAccessible::selectionCount() const
@@ -109,7 +113,7 @@ void TextBoxAccessible::setSelection(int selectionIndex, int startOffset, int en
 
 int TextBoxAccessible::cursorPosition() const
 {
-    return int(box().m_lines.offsetOf(box().cursorPosition()));
+    return int(lines().offsetOf(box().cursorPosition()));
 }
 
 void TextBoxAccessible::setCursorPosition(int position)
@@ -123,32 +127,27 @@ QString TextBoxAccessible::text(int startOffset, int endOffset) const
     if (endOffset < 0 || endOffset > count)
         endOffset = count;
     startOffset = std::clamp(startOffset, 0, endOffset);
-    return box().m_lines.text(positionOf(startOffset), positionOf(endOffset));
+    return lines().text(positionOf(startOffset), positionOf(endOffset));
 }
 
 std::pair<int, int> TextBoxAccessible::unitAt(int offset, QAccessible::TextBoundaryType boundaryType) const
 {
-    const TextLines &lines = box().m_lines;
     const int count = characterCount();
     if (boundaryType == QAccessible::NoBoundary)
         return {0, count};
     offset = std::clamp(offset, 0, count);
-    const TextPosition position = lines.positionAt(offset);
-    const QStringView line = lines.line(position.line);
+    const TextPosition position = lines().positionAt(offset);
+    const QStringView line = lines().line(position.line);
     const int lineStart = offset - int(position.column);
     // A line's unit takes in the break after it.
-    const int lineEnd = lineStart + int(line.size()) + (position.line + 1 < lines.lineCount() ? 1 : 0);
+    const int lineEnd = lineStart + int(line.size()) + (position.line + 1 < lines().lineCount() ? 1 : 0);
     switch (boundaryType) {
     case QAccessible::ParagraphBoundary:
         return {lineStart, lineEnd};
     case QAccessible::LineBoundary: {
         // The row as shown.
-        const std::shared_ptr<const LineLayout> layout = box().layoutOf(position.line);
-        const qsizetype row = layout->rowOf(box().displayColumn(position.line, position.column));
-        const int start = lineStart + int(box().fromDisplay(position.line, layout->rowStart(row)).column);
-        if (row + 1 == layout->rowCount())
-            return {start, lineEnd};
-        return {start, lineStart + int(box().fromDisplay(position.line, layout->rowEnd(row)).column)};
+        const TextBox::RowSpan row = box().rowSpan(position);
+        return {lineStart + int(row.start), row.last ? lineEnd : lineStart + int(row.end)};
     }
     default:
         break;
@@ -200,18 +199,18 @@ QString TextBoxAccessible::textAtOffset(int offset, QAccessible::TextBoundaryTyp
 
 int TextBoxAccessible::characterCount() const
 {
-    return int(box().m_lines.size());
+    return int(lines().size());
 }
 
 QRect TextBoxAccessible::characterRect(int offset) const
 {
     const TextPosition position = positionOf(offset);
     const QRect here = box().rectAt({position});
-    const QStringView line = box().m_lines.line(position.line);
+    const QStringView line = lines().line(position.line);
     QRect rect = here;
-    rect.setWidth(int(box().m_breakWidth));
+    rect.setWidth(int(box().lineBreakWidth()));
     if (position.column < line.size()) {
-        const QRect next = box().rectAt({box().m_lines.clamp({position.line, position.column + 1}), true});
+        const QRect next = box().rectAt({lines().clamp({position.line, position.column + 1}), true});
         if (next.top() == here.top() && next.left() > here.left())
             rect.setRight(next.left() - 1);
     }
@@ -223,7 +222,7 @@ int TextBoxAccessible::offsetAtPoint(const QPoint &point) const
     const QPoint local = box().viewport()->mapFromGlobal(point);
     if (!box().viewport()->rect().contains(local))
         return -1;
-    return int(box().m_lines.offsetOf(box().placeAt(local).position));
+    return int(lines().offsetOf(box().placeAt(local).position));
 }
 
 void TextBoxAccessible::scrollToSubstring(int startIndex, int endIndex)
@@ -255,7 +254,7 @@ void TextBoxAccessible::replaceText(int startOffset, int endOffset, const QStrin
 {
     const TextPosition from = positionOf(std::min(startOffset, endOffset));
     const TextPosition to = positionOf(std::max(startOffset, endOffset));
-    box().replace(from, to, LineFeedsOnly(text), TextEdit::Kind::Other);
+    box().editor().replace(from, to, LineFeedsOnly(text), TextEdit::Kind::Other);
 }
 
 } // namespace forms

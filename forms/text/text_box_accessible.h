@@ -11,6 +11,7 @@
 namespace forms {
 
 class TextBox;
+class TextLines;
 struct TextPosition;
 
 class TextBoxAccessible : public QAccessibleWidget,
@@ -53,6 +54,7 @@ public:
 
 private:
     [[nodiscard]] TextBox &box() const;
+    [[nodiscard]] const TextLines &lines() const;
     [[nodiscard]] TextPosition positionOf(int offset) const;
     // The unit of the given kind around an offset, as offsets.
     [[nodiscard]] std::pair<int, int> unitAt(int offset, QAccessible::TextBoundaryType boundaryType) const;

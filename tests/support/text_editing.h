@@ -1,28 +1,23 @@
 #pragma once
 
-// Playing keys on a text box and comparing where its caret ends up, in the
-// tests of the text box and of its pieces.
+// Playing keys on a text box and comparing where its caret ends up, a
+// shown box, and a box sized to hold a given text in a row, in the tests of
+// the text box and of its pieces.
 
+#include "forms/text/char_advances.h"
 #include "forms/text/text_box.h"
 #include "forms/text/text_lines.h"
+#include "tests/support/key_script.h"
 
-#include <QMetaType>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QStyle>
 #include <QTest>
 #include <QWidget>
 
-namespace forms {
-
-inline char *toString(const TextPosition &position)
-{
-    return QTest::toString(QStringLiteral("(%1, %2)").arg(position.line).arg(position.column));
-}
-
-} // namespace forms
-
-Q_DECLARE_METATYPE(forms::TextPosition)
+#include <cmath>
 
 namespace test_support {
 
@@ -35,56 +30,14 @@ inline QString manyLines(int count, const QString &lineBreak = QStringLiteral("\
     return lines.join(lineBreak);
 }
 
-inline Qt::Key keyNamed(QStringView name)
-{
-    static const struct
-    {
-        const char16_t *name;
-        Qt::Key key;
-    } keys[] = {
-        {u"Return", Qt::Key_Return}, {u"Enter", Qt::Key_Enter},   {u"Backspace", Qt::Key_Backspace},
-        {u"Delete", Qt::Key_Delete}, {u"Left", Qt::Key_Left},     {u"Right", Qt::Key_Right},
-        {u"Up", Qt::Key_Up},         {u"Down", Qt::Key_Down},     {u"Home", Qt::Key_Home},
-        {u"End", Qt::Key_End},       {u"PageUp", Qt::Key_PageUp}, {u"PageDown", Qt::Key_PageDown},
-        {u"Tab", Qt::Key_Tab},       {u"A", Qt::Key_A},           {u"B", Qt::Key_B},
-        {u"C", Qt::Key_C},           {u"V", Qt::Key_V},           {u"X", Qt::Key_X},
-        {u"Y", Qt::Key_Y},           {u"Z", Qt::Key_Z},
-    };
-    for (const auto &key : keys) {
-        if (name == QStringView(key.name))
-            return key.key;
-    }
-    qFatal("no key %s", qPrintable(name.toString()));
-}
-
-// Plays a script of keys: {Name} is a key, {S-Name}, {C-Name} and
-// {CS-Name} add Shift, Control or both; any other character is typed, a
-// surrogate pair in one event as a keyboard sends it.
+// Plays a script of keys (see key_script.h) on a widget.
 inline void playKeys(QWidget *target, QStringView script)
 {
-    for (qsizetype i = 0; i < script.size();) {
-        if (script[i] == u'{') {
-            const qsizetype close = script.indexOf(u'}', i);
-            QStringView name = script.sliced(i + 1, close - i - 1);
-            Qt::KeyboardModifiers modifiers;
-            if (name.startsWith(u"CS-")) {
-                modifiers = Qt::ControlModifier | Qt::ShiftModifier;
-                name = name.sliced(3);
-            } else if (name.startsWith(u"C-")) {
-                modifiers = Qt::ControlModifier;
-                name = name.sliced(2);
-            } else if (name.startsWith(u"S-")) {
-                modifiers = Qt::ShiftModifier;
-                name = name.sliced(2);
-            }
-            QTest::keyClick(target, keyNamed(name), modifiers);
-            i = close + 1;
-        } else {
-            const qsizetype length = script[i].isHighSurrogate() && i + 1 < script.size() ? 2 : 1;
-            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, script.sliced(i, length).toString(),
-                                Qt::NoModifier);
-            i += length;
-        }
+    for (const ScriptKey &key : keysOf(script)) {
+        if (key.key == Qt::Key_unknown)
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, key.text, Qt::NoModifier);
+        else
+            QTest::keyClick(target, key.key, key.modifiers);
     }
 }
 
@@ -94,12 +47,23 @@ struct ShownBox
     QWidget window;
     forms::TextBox box{&window, QStringLiteral("T"), {0, 0, 3000, 1800}};
 
-    ShownBox()
+    explicit ShownBox(QSize size = {240, 160})
     {
-        window.resize(240, 160);
+        window.resize(size);
         window.show();
     }
 };
+
+// Resizes the box so that a row holds `fits` and a little more, but not
+// one more character of the same size: the box wraps at the viewport's
+// width less a margin of 4 pixels each side and the caret's width.
+inline void holdInARow(forms::TextBox &box, const QString &fits)
+{
+    const forms::CharAdvances advances(box.font());
+    const int caret = box.style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, &box);
+    const auto wanted = int(std::ceil(advances.width(fits, fits.size()) + 0.5)) + 8 + caret;
+    box.resize(box.width() + wanted - box.viewport()->width(), box.height());
+}
 
 // Runs a row of before, caret, script, after and caretAfter: the script is
 // played on a box holding `before` with its caret at `caret`, and both the

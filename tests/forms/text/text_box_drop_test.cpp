@@ -3,9 +3,8 @@
 // by one undo; anything but text is refused. (Drags within the box, and
 // the X11 primary selection, are tested on a real display.)
 
-#include "text_box_script.h"
-
 #include "forms/text/text_box.h"
+#include "tests/support/text_editing.h"
 
 #include <QApplication>
 #include <QDropEvent>

@@ -3,9 +3,8 @@
 // resizing does. Boxes are sized from the font's own advances, so a row
 // holds a known stretch of text.
 
-#include "text_box_script.h"
-
 #include "forms/text/text_box.h"
+#include "tests/support/text_editing.h"
 
 #include <QImage>
 #include <QScrollBar>
@@ -36,7 +35,7 @@ struct Shown
 
 } // namespace
 
-class TextBoxWrapTest : public QObject
+class TextBoxRowsTest : public QObject
 {
     Q_OBJECT
 
@@ -52,7 +51,7 @@ private slots:
     void paintedWithinTheWidth();
 };
 
-void TextBoxWrapTest::rowsAsShown_data()
+void TextBoxRowsTest::rowsAsShown_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("fits");
@@ -68,7 +67,7 @@ void TextBoxWrapTest::rowsAsShown_data()
         << QString(4000, u'名') << QStringLiteral("名名名名名名名名名名") << 400;
 }
 
-void TextBoxWrapTest::rowsAsShown()
+void TextBoxRowsTest::rowsAsShown()
 {
     QFETCH(QString, text);
     QFETCH(QString, fits);
@@ -85,7 +84,7 @@ void TextBoxWrapTest::rowsAsShown()
     QVERIFY(!box.horizontalScrollBar()->isVisible());
 }
 
-void TextBoxWrapTest::keysGoByRows_data()
+void TextBoxRowsTest::keysGoByRows_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("fits");
@@ -133,7 +132,7 @@ void TextBoxWrapTest::keysGoByRows_data()
         << kHan << kFourHan << TextPosition{0, 8} << QStringLiteral("{Down}") << kHan << TextPosition{0, 10};
 }
 
-void TextBoxWrapTest::keysGoByRows()
+void TextBoxRowsTest::keysGoByRows()
 {
     QFETCH(QString, text);
     QFETCH(QString, fits);
@@ -150,7 +149,7 @@ void TextBoxWrapTest::keysGoByRows()
     QCOMPARE(shown.box.cursorPosition(), caretAfter);
 }
 
-void TextBoxWrapTest::clicksLandOnTheirRow()
+void TextBoxRowsTest::clicksLandOnTheirRow()
 {
     Shown shown;
     QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
@@ -174,7 +173,7 @@ void TextBoxWrapTest::clicksLandOnTheirRow()
     QCOMPARE(box.cursorRect().top(), first.top() + 2 * first.height());
 }
 
-void TextBoxWrapTest::resizingRewraps()
+void TextBoxRowsTest::resizingRewraps()
 {
     Shown shown;
     forms::TextBox &box = shown.box;
@@ -190,7 +189,7 @@ void TextBoxWrapTest::resizingRewraps()
     QVERIFY(!box.horizontalScrollBar()->isVisible());
 }
 
-void TextBoxWrapTest::resizingKeepsTheTopLine()
+void TextBoxRowsTest::resizingKeepsTheTopLine()
 {
     Shown shown;
     forms::TextBox &box = shown.box;
@@ -216,7 +215,7 @@ void TextBoxWrapTest::resizingKeepsTheTopLine()
     QCOMPARE(lineOnTop(), before);
 }
 
-void TextBoxWrapTest::scrollBarCountsRows()
+void TextBoxRowsTest::scrollBarCountsRows()
 {
     Shown shown;
     QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
@@ -239,7 +238,7 @@ void TextBoxWrapTest::scrollBarCountsRows()
     QCOMPARE(box.cursorPosition(), (TextPosition{qsizetype(rows / 3), qsizetype(rows % 3) * 4}));
 }
 
-void TextBoxWrapTest::paintedWithinTheWidth()
+void TextBoxRowsTest::paintedWithinTheWidth()
 {
     Shown shown;
     QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
@@ -269,5 +268,5 @@ void TextBoxWrapTest::paintedWithinTheWidth()
     QCOMPARE(inked({right, 0, image.width() - right, image.height()}), 0);
 }
 
-QTEST_MAIN(TextBoxWrapTest)
-#include "text_box_wrap_test.moc"
+QTEST_MAIN(TextBoxRowsTest)
+#include "text_box_rows_test.moc"

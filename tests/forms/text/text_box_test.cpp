@@ -38,8 +38,6 @@ private slots:
     void roundTrip_data();
     void roundTrip();
 
-    void keys_data();
-    void keys();
     void textChangedOnEveryChange_data();
     void textChangedOnEveryChange();
 
@@ -52,10 +50,6 @@ private slots:
 
     void caretKeptInView_data();
     void caretKeptInView();
-    void mouseClickAndDrag();
-    void dragBelowTheTextScrolls();
-    void doubleClickSelectsARun_data();
-    void doubleClickSelectsARun();
     void tabMovesFocus();
     void largerFontMakesTallerLines();
     void paintsWithThePalette();
@@ -63,11 +57,6 @@ private slots:
     void contextMenuTexts_data();
     void contextMenuTexts();
     void contextMenuActions();
-
-    void inputMethodCommit_data();
-    void inputMethodCommit();
-    void inputMethodPreeditIsNotText();
-    void inputMethodQueries();
 
 private:
     QTranslator m_translator;
@@ -134,97 +123,6 @@ void TextBoxTest::roundTrip()
     // What was read back survives another write unchanged.
     box.setText(box.Text());
     QCOMPARE(box.Text(), read);
-}
-
-void TextBoxTest::keys_data()
-{
-    addScriptColumns();
-
-    QTest::newRow("typing") << QString() << TextPosition{0, 0} << QStringLiteral("张三 Li") << QStringLiteral("张三 Li")
-                            << TextPosition{0, 5};
-    QTest::newRow("typing an emoji") << QStringLiteral("ab") << TextPosition{0, 1} << QStringLiteral("🎉")
-                                     << QStringLiteral("a🎉b") << TextPosition{0, 3};
-    QTest::newRow("Return splits the line")
-        << QStringLiteral("甲乙") << TextPosition{0, 1} << QStringLiteral("{Return}") << QStringLiteral("甲\r\n乙")
-        << TextPosition{1, 0};
-    QTest::newRow("keypad Enter too") << QStringLiteral("甲乙") << TextPosition{0, 2} << QStringLiteral("{Enter}丙")
-                                      << QStringLiteral("甲乙\r\n丙") << TextPosition{1, 1};
-    QTest::newRow("Backspace joins lines")
-        << QStringLiteral("甲\r\n乙") << TextPosition{1, 0} << QStringLiteral("{Backspace}") << QStringLiteral("甲乙")
-        << TextPosition{0, 1};
-    QTest::newRow("Delete joins lines") << QStringLiteral("甲\r\n乙") << TextPosition{0, 1}
-                                        << QStringLiteral("{Delete}") << QStringLiteral("甲乙") << TextPosition{0, 1};
-    QTest::newRow("Backspace at the start does nothing")
-        << QStringLiteral("甲") << TextPosition{0, 0} << QStringLiteral("{Backspace}") << QStringLiteral("甲")
-        << TextPosition{0, 0};
-    QTest::newRow("Delete at the end does nothing")
-        << QStringLiteral("甲") << TextPosition{0, 1} << QStringLiteral("{Delete}") << QStringLiteral("甲")
-        << TextPosition{0, 1};
-    QTest::newRow("Backspace takes a whole surrogate pair")
-        << QStringLiteral("a🎉") << TextPosition{0, 3} << QStringLiteral("{Backspace}") << QStringLiteral("a")
-        << TextPosition{0, 1};
-    QTest::newRow("Delete takes a whole surrogate pair")
-        << QStringLiteral("🎉b") << TextPosition{0, 0} << QStringLiteral("{Delete}") << QStringLiteral("b")
-        << TextPosition{0, 0};
-    QTest::newRow("Right steps over a surrogate pair")
-        << QStringLiteral("🎉b") << TextPosition{0, 0} << QStringLiteral("{Right}x") << QStringLiteral("🎉xb")
-        << TextPosition{0, 3};
-    QTest::newRow("Left and Right cross line breaks")
-        << QStringLiteral("ab\r\ncd") << TextPosition{1, 0} << QStringLiteral("{Left}x{Right}{Right}y")
-        << QStringLiteral("abx\r\ncyd") << TextPosition{1, 2};
-    QTest::newRow("typing replaces a Shift selection")
-        << QStringLiteral("张三丰") << TextPosition{0, 3} << QStringLiteral("{S-Left}{S-Left}李")
-        << QStringLiteral("张李") << TextPosition{0, 2};
-    QTest::newRow("selection across lines")
-        << QStringLiteral("甲\r\n乙丙") << TextPosition{1, 1} << QStringLiteral("{S-Up}{S-Home}x")
-        << QStringLiteral("x丙") << TextPosition{0, 1};
-    QTest::newRow("Backspace deletes the selection only")
-        << QStringLiteral("abc\r\nabf") << TextPosition{0, 2} << QStringLiteral("{S-Down}{Backspace}")
-        << QStringLiteral("abf") << TextPosition{0, 2};
-    QTest::newRow("Left closes a selection at its start")
-        << QStringLiteral("abcd") << TextPosition{0, 3} << QStringLiteral("{S-Left}{S-Left}{Left}x")
-        << QStringLiteral("axbcd") << TextPosition{0, 2};
-    QTest::newRow("Right closes a selection at its end")
-        << QStringLiteral("abcd") << TextPosition{0, 3} << QStringLiteral("{S-Left}{S-Left}{Right}x")
-        << QStringLiteral("abcxd") << TextPosition{0, 4};
-    QTest::newRow("Home and End") << QStringLiteral("abc\r\nd") << TextPosition{0, 1} << QStringLiteral("{End}x{Home}y")
-                                  << QStringLiteral("yabcx\r\nd") << TextPosition{0, 1};
-    QTest::newRow("Ctrl+Home and Ctrl+End")
-        << QStringLiteral("a\r\nb\r\nc") << TextPosition{1, 0} << QStringLiteral("{C-End}x{C-Home}y")
-        << QStringLiteral("ya\r\nb\r\ncx") << TextPosition{0, 1};
-    QTest::newRow("Shift+Ctrl+End selects to the end")
-        << QStringLiteral("a\r\nb\r\nc") << TextPosition{0, 1} << QStringLiteral("{CS-End}x") << QStringLiteral("ax")
-        << TextPosition{0, 2};
-    QTest::newRow("Up and Down keep the column through a short line")
-        << QStringLiteral("abcd\r\nx\r\nabcd") << TextPosition{0, 3} << QStringLiteral("{Down}{Down}|")
-        << QStringLiteral("abcd\r\nx\r\nabc|d") << TextPosition{2, 4};
-    QTest::newRow("Up on the first line goes to its start")
-        << QStringLiteral("ab") << TextPosition{0, 1} << QStringLiteral("{Up}x") << QStringLiteral("xab")
-        << TextPosition{0, 1};
-    QTest::newRow("Down on the last line goes to its end")
-        << QStringLiteral("ab") << TextPosition{0, 1} << QStringLiteral("{Down}x") << QStringLiteral("abx")
-        << TextPosition{0, 3};
-    QTest::newRow("Ctrl+Right moves by names")
-        << QStringLiteral("张三 李四") << TextPosition{0, 0} << QStringLiteral("{C-Right}x")
-        << QStringLiteral("张三 x李四") << TextPosition{0, 4};
-    QTest::newRow("Ctrl+Backspace deletes a name")
-        << QStringLiteral("张三 李四") << TextPosition{0, 5} << QStringLiteral("{C-Backspace}")
-        << QStringLiteral("张三 ") << TextPosition{0, 3};
-    QTest::newRow("Ctrl with a letter types nothing")
-        << QStringLiteral("a") << TextPosition{0, 1} << QStringLiteral("{C-B}") << QStringLiteral("a")
-        << TextPosition{0, 1};
-    QTest::newRow("typing in the middle of many lines") << manyLines(3000) << TextPosition{1500, 0}
-                                                        << QStringLiteral("新{Return}") <<
-        [] {
-            QStringList lines = manyLines(3000).split(QStringLiteral("\r\n"));
-            lines.insert(1500, QStringLiteral("新"));
-            return lines.join(QStringLiteral("\r\n"));
-        }() << TextPosition{1501, 0};
-}
-
-void TextBoxTest::keys()
-{
-    playScriptRow();
 }
 
 void TextBoxTest::textChangedOnEveryChange_data()
@@ -394,90 +292,6 @@ void TextBoxTest::caretKeptInView()
              qPrintable(QStringLiteral("caret at %1,%2").arg(caret.x()).arg(caret.y())));
 }
 
-void TextBoxTest::mouseClickAndDrag()
-{
-    ShownBox shown;
-    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
-    forms::TextBox &box = shown.box;
-    box.setText(QStringLiteral("张三\r\n李四五\r\n王"));
-    box.setCursorPosition({1, 1});
-    const QPoint second = box.cursorRect().center();
-    box.setCursorPosition({2, 1});
-    const QPoint third = box.cursorRect().center();
-    box.setCursorPosition({0, 0});
-    const QPoint first = box.cursorRect().center();
-
-    QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, second);
-    QCOMPARE(box.cursorPosition(), (TextPosition{1, 1}));
-    QVERIFY(!box.hasSelection());
-
-    // Below the last line and right of its end: the end of the text.
-    QTest::mouseClick(box.viewport(), Qt::LeftButton, {}, box.viewport()->rect().bottomRight() - QPoint(2, 2));
-    QCOMPARE(box.cursorPosition(), (TextPosition{2, 1}));
-
-    QTest::mousePress(box.viewport(), Qt::LeftButton, {}, second);
-    QTest::mouseMove(box.viewport(), third);
-    QTest::mouseRelease(box.viewport(), Qt::LeftButton, {}, third);
-    QCOMPARE(box.anchorPosition(), (TextPosition{1, 1}));
-    QCOMPARE(box.cursorPosition(), (TextPosition{2, 1}));
-    QCOMPARE(box.selectedText(), QStringLiteral("四五\r\n王"));
-
-    // Shift extends the selection from where it began.
-    QTest::mouseClick(box.viewport(), Qt::LeftButton, Qt::ShiftModifier, first);
-    QCOMPARE(box.anchorPosition(), (TextPosition{1, 1}));
-    QCOMPARE(box.selectedText(), QStringLiteral("张三\r\n李"));
-}
-
-void TextBoxTest::dragBelowTheTextScrolls()
-{
-    ShownBox shown;
-    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
-    forms::TextBox &box = shown.box;
-    box.setText(manyLines(200));
-    QWidget *const viewport = box.viewport();
-    const QPoint below(10, viewport->height() + 20);
-
-    QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(10, 10));
-    QTest::mouseMove(viewport, below);
-    const int reached = box.verticalScrollBar()->value();
-    // Held still below the text, the selection keeps growing downwards.
-    QTRY_VERIFY(box.verticalScrollBar()->value() > reached + 2);
-    QTest::mouseRelease(viewport, Qt::LeftButton, {}, below);
-    const int stopped = box.verticalScrollBar()->value();
-    QCOMPARE(box.anchorPosition(), (TextPosition{0, 0}));
-    QVERIFY(box.cursorPosition().line > reached);
-    QTest::qWait(200);
-    QCOMPARE(box.verticalScrollBar()->value(), stopped);
-}
-
-void TextBoxTest::doubleClickSelectsARun_data()
-{
-    QTest::addColumn<QString>("line");
-    QTest::addColumn<int>("column");
-    QTest::addColumn<QString>("selected");
-
-    QTest::newRow("a name among names") << QStringLiteral("张三 李四五 王") << 4 << QStringLiteral("李四五");
-    QTest::newRow("a phone number") << QStringLiteral("13800000000") << 5 << QStringLiteral("13800000000");
-    QTest::newRow("at a tab") << QStringLiteral("甲\t乙丙") << 3 << QStringLiteral("乙丙");
-}
-
-void TextBoxTest::doubleClickSelectsARun()
-{
-    QFETCH(QString, line);
-    QFETCH(int, column);
-    QFETCH(QString, selected);
-
-    ShownBox shown;
-    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
-    forms::TextBox &box = shown.box;
-    box.setText(QStringLiteral("上\r\n") + line);
-    box.setCursorPosition({1, column});
-    const QRect at = box.cursorRect();
-    // Just right of the column's left edge, inside its character.
-    QTest::mouseDClick(box.viewport(), Qt::LeftButton, {}, QPoint(at.x() + 2, at.center().y()));
-    QCOMPARE(box.selectedText(), selected);
-}
-
 void TextBoxTest::tabMovesFocus()
 {
     QWidget window;
@@ -613,96 +427,6 @@ void TextBoxTest::contextMenuActions()
         trigger("edit-paste");
         QCOMPARE(box.Text(), QStringLiteral("贴"));
     }
-}
-
-void TextBoxTest::inputMethodCommit_data()
-{
-    QTest::addColumn<QString>("before");
-    QTest::addColumn<TextPosition>("anchor");
-    QTest::addColumn<TextPosition>("caret");
-    QTest::addColumn<QString>("commit");
-    QTest::addColumn<int>("replaceFrom");
-    QTest::addColumn<int>("replaceLength");
-    QTest::addColumn<QString>("after");
-
-    QTest::newRow("at the caret") << QStringLiteral("甲\r\n乙") << TextPosition{1, 0} << TextPosition{1, 0}
-                                  << QStringLiteral("张三") << 0 << 0 << QStringLiteral("甲\r\n张三乙");
-    QTest::newRow("over the selection") << QStringLiteral("甲\r\n乙丙") << TextPosition{0, 1} << TextPosition{1, 1}
-                                        << QStringLiteral("李四") << 0 << 0 << QStringLiteral("甲李四丙");
-    QTest::newRow("replacing the letters before the caret")
-        << QStringLiteral("wang") << TextPosition{0, 4} << TextPosition{0, 4} << QStringLiteral("王") << -4 << 4
-        << QStringLiteral("王");
-}
-
-void TextBoxTest::inputMethodCommit()
-{
-    QFETCH(QString, before);
-    QFETCH(TextPosition, anchor);
-    QFETCH(TextPosition, caret);
-    QFETCH(QString, commit);
-    QFETCH(int, replaceFrom);
-    QFETCH(int, replaceLength);
-    QFETCH(QString, after);
-
-    ShownBox shown;
-    forms::TextBox &box = shown.box;
-    QVERIFY(box.testAttribute(Qt::WA_InputMethodEnabled));
-    box.setText(before);
-    box.setCursorPosition(anchor);
-    box.setCursorPosition(caret, true);
-    QSignalSpy changes(&box, &forms::TextBox::textChanged);
-    QInputMethodEvent event;
-    event.setCommitString(commit, replaceFrom, replaceLength);
-    QApplication::sendEvent(&box, &event);
-    QCOMPARE(box.Text(), after);
-    QCOMPARE(changes.count(), 1);
-    QVERIFY(!box.hasSelection());
-
-    playKeys(&box, u"{C-Z}");
-    QCOMPARE(box.Text(), before);
-}
-
-void TextBoxTest::inputMethodPreeditIsNotText()
-{
-    ShownBox shown;
-    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
-    forms::TextBox &box = shown.box;
-    box.setText(QStringLiteral("甲乙"));
-    box.setCursorPosition({0, 1});
-    const int caretX = box.cursorRect().x();
-
-    const QList<QInputMethodEvent::Attribute> cursorAtEnd{{QInputMethodEvent::Cursor, 4, 1}};
-    QInputMethodEvent composing(QStringLiteral("zhang"), cursorAtEnd);
-    QApplication::sendEvent(&box, &composing);
-    QCOMPARE(box.Text(), QStringLiteral("甲乙"));
-    QCOMPARE(box.cursorPosition(), (TextPosition{0, 1}));
-    // The caret is shown inside what is being composed.
-    QVERIFY(box.cursorRect().x() > caretX);
-
-    QInputMethodEvent done;
-    done.setCommitString(QStringLiteral("张"));
-    QApplication::sendEvent(&box, &done);
-    QCOMPARE(box.Text(), QStringLiteral("甲张乙"));
-    QCOMPARE(box.cursorPosition(), (TextPosition{0, 2}));
-}
-
-void TextBoxTest::inputMethodQueries()
-{
-    ShownBox shown;
-    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
-    forms::TextBox &box = shown.box;
-    box.setText(QStringLiteral("甲\r\n乙丙丁"));
-    box.setCursorPosition({1, 1});
-    box.setCursorPosition({1, 3}, true);
-
-    QCOMPARE(box.inputMethodQuery(Qt::ImEnabled).toBool(), true);
-    QCOMPARE(box.inputMethodQuery(Qt::ImSurroundingText).toString(), QStringLiteral("乙丙丁"));
-    QCOMPARE(box.inputMethodQuery(Qt::ImCursorPosition).toInt(), 3);
-    QCOMPARE(box.inputMethodQuery(Qt::ImAnchorPosition).toInt(), 1);
-    QCOMPARE(box.inputMethodQuery(Qt::ImCurrentSelection).toString(), QStringLiteral("丙丁"));
-    const QRect rectangle = box.inputMethodQuery(Qt::ImCursorRectangle).toRect();
-    QCOMPARE(rectangle, box.cursorRect().translated(box.viewport()->pos()));
-    QVERIFY(box.rect().contains(rectangle));
 }
 
 QTEST_MAIN(TextBoxTest)

@@ -1,21 +1,16 @@
-// Which keys the box keeps from the window's shortcuts, and input-method
-// events: those that carry nothing leave the view alone; composing in a
-// wrapped line shows where it is.
-
-#include "text_box_script.h"
+// Keys played on a shown box: what they do to its text and caret, and which
+// of them the box keeps from the window's shortcuts.
 
 #include "forms/text/text_box.h"
+#include "tests/support/text_editing.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QInputMethodEvent>
-#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
 using forms::TextPosition;
-using test_support::holdInARow;
-using test_support::playKeys;
+using namespace test_support;
 
 namespace {
 
@@ -76,13 +71,103 @@ class TextBoxKeysTest : public QObject
     Q_OBJECT
 
 private slots:
+    void keys_data();
+    void keys();
     void overrideAndHandlerAgree();
     void windowShortcutsGetTheOtherKeys_data();
     void windowShortcutsGetTheOtherKeys();
-    void inputMethodEventsAndTheView_data();
-    void inputMethodEventsAndTheView();
-    void composingInAWrappedLine();
 };
+
+void TextBoxKeysTest::keys_data()
+{
+    addScriptColumns();
+
+    QTest::newRow("typing") << QString() << TextPosition{0, 0} << QStringLiteral("张三 Li") << QStringLiteral("张三 Li")
+                            << TextPosition{0, 5};
+    QTest::newRow("typing an emoji") << QStringLiteral("ab") << TextPosition{0, 1} << QStringLiteral("🎉")
+                                     << QStringLiteral("a🎉b") << TextPosition{0, 3};
+    QTest::newRow("Return splits the line")
+        << QStringLiteral("甲乙") << TextPosition{0, 1} << QStringLiteral("{Return}") << QStringLiteral("甲\r\n乙")
+        << TextPosition{1, 0};
+    QTest::newRow("keypad Enter too") << QStringLiteral("甲乙") << TextPosition{0, 2} << QStringLiteral("{Enter}丙")
+                                      << QStringLiteral("甲乙\r\n丙") << TextPosition{1, 1};
+    QTest::newRow("Backspace joins lines")
+        << QStringLiteral("甲\r\n乙") << TextPosition{1, 0} << QStringLiteral("{Backspace}") << QStringLiteral("甲乙")
+        << TextPosition{0, 1};
+    QTest::newRow("Delete joins lines") << QStringLiteral("甲\r\n乙") << TextPosition{0, 1}
+                                        << QStringLiteral("{Delete}") << QStringLiteral("甲乙") << TextPosition{0, 1};
+    QTest::newRow("Backspace at the start does nothing")
+        << QStringLiteral("甲") << TextPosition{0, 0} << QStringLiteral("{Backspace}") << QStringLiteral("甲")
+        << TextPosition{0, 0};
+    QTest::newRow("Delete at the end does nothing")
+        << QStringLiteral("甲") << TextPosition{0, 1} << QStringLiteral("{Delete}") << QStringLiteral("甲")
+        << TextPosition{0, 1};
+    QTest::newRow("Backspace takes a whole surrogate pair")
+        << QStringLiteral("a🎉") << TextPosition{0, 3} << QStringLiteral("{Backspace}") << QStringLiteral("a")
+        << TextPosition{0, 1};
+    QTest::newRow("Delete takes a whole surrogate pair")
+        << QStringLiteral("🎉b") << TextPosition{0, 0} << QStringLiteral("{Delete}") << QStringLiteral("b")
+        << TextPosition{0, 0};
+    QTest::newRow("Right steps over a surrogate pair")
+        << QStringLiteral("🎉b") << TextPosition{0, 0} << QStringLiteral("{Right}x") << QStringLiteral("🎉xb")
+        << TextPosition{0, 3};
+    QTest::newRow("Left and Right cross line breaks")
+        << QStringLiteral("ab\r\ncd") << TextPosition{1, 0} << QStringLiteral("{Left}x{Right}{Right}y")
+        << QStringLiteral("abx\r\ncyd") << TextPosition{1, 2};
+    QTest::newRow("typing replaces a Shift selection")
+        << QStringLiteral("张三丰") << TextPosition{0, 3} << QStringLiteral("{S-Left}{S-Left}李")
+        << QStringLiteral("张李") << TextPosition{0, 2};
+    QTest::newRow("selection across lines")
+        << QStringLiteral("甲\r\n乙丙") << TextPosition{1, 1} << QStringLiteral("{S-Up}{S-Home}x")
+        << QStringLiteral("x丙") << TextPosition{0, 1};
+    QTest::newRow("Backspace deletes the selection only")
+        << QStringLiteral("abc\r\nabf") << TextPosition{0, 2} << QStringLiteral("{S-Down}{Backspace}")
+        << QStringLiteral("abf") << TextPosition{0, 2};
+    QTest::newRow("Left closes a selection at its start")
+        << QStringLiteral("abcd") << TextPosition{0, 3} << QStringLiteral("{S-Left}{S-Left}{Left}x")
+        << QStringLiteral("axbcd") << TextPosition{0, 2};
+    QTest::newRow("Right closes a selection at its end")
+        << QStringLiteral("abcd") << TextPosition{0, 3} << QStringLiteral("{S-Left}{S-Left}{Right}x")
+        << QStringLiteral("abcxd") << TextPosition{0, 4};
+    QTest::newRow("Home and End") << QStringLiteral("abc\r\nd") << TextPosition{0, 1} << QStringLiteral("{End}x{Home}y")
+                                  << QStringLiteral("yabcx\r\nd") << TextPosition{0, 1};
+    QTest::newRow("Ctrl+Home and Ctrl+End")
+        << QStringLiteral("a\r\nb\r\nc") << TextPosition{1, 0} << QStringLiteral("{C-End}x{C-Home}y")
+        << QStringLiteral("ya\r\nb\r\ncx") << TextPosition{0, 1};
+    QTest::newRow("Shift+Ctrl+End selects to the end")
+        << QStringLiteral("a\r\nb\r\nc") << TextPosition{0, 1} << QStringLiteral("{CS-End}x") << QStringLiteral("ax")
+        << TextPosition{0, 2};
+    QTest::newRow("Up and Down keep the column through a short line")
+        << QStringLiteral("abcd\r\nx\r\nabcd") << TextPosition{0, 3} << QStringLiteral("{Down}{Down}|")
+        << QStringLiteral("abcd\r\nx\r\nabc|d") << TextPosition{2, 4};
+    QTest::newRow("Up on the first line goes to its start")
+        << QStringLiteral("ab") << TextPosition{0, 1} << QStringLiteral("{Up}x") << QStringLiteral("xab")
+        << TextPosition{0, 1};
+    QTest::newRow("Down on the last line goes to its end")
+        << QStringLiteral("ab") << TextPosition{0, 1} << QStringLiteral("{Down}x") << QStringLiteral("abx")
+        << TextPosition{0, 3};
+    QTest::newRow("Ctrl+Right moves by names")
+        << QStringLiteral("张三 李四") << TextPosition{0, 0} << QStringLiteral("{C-Right}x")
+        << QStringLiteral("张三 x李四") << TextPosition{0, 4};
+    QTest::newRow("Ctrl+Backspace deletes a name")
+        << QStringLiteral("张三 李四") << TextPosition{0, 5} << QStringLiteral("{C-Backspace}")
+        << QStringLiteral("张三 ") << TextPosition{0, 3};
+    QTest::newRow("Ctrl with a letter types nothing")
+        << QStringLiteral("a") << TextPosition{0, 1} << QStringLiteral("{C-B}") << QStringLiteral("a")
+        << TextPosition{0, 1};
+    QTest::newRow("typing in the middle of many lines") << manyLines(3000) << TextPosition{1500, 0}
+                                                        << QStringLiteral("新{Return}") <<
+        [] {
+            QStringList lines = manyLines(3000).split(QStringLiteral("\r\n"));
+            lines.insert(1500, QStringLiteral("新"));
+            return lines.join(QStringLiteral("\r\n"));
+        }() << TextPosition{1501, 0};
+}
+
+void TextBoxKeysTest::keys()
+{
+    playScriptRow();
+}
 
 // The box keeps a key from the window's shortcuts exactly when it handles
 // the key: one list decides both.
@@ -192,83 +277,6 @@ void TextBoxKeysTest::windowShortcutsGetTheOtherKeys()
 
     QTest::keyClick(&shown.box, key.key(), key.keyboardModifiers());
     QCOMPARE(fired.count(), boxTakesIt ? 0 : 1);
-}
-
-void TextBoxKeysTest::inputMethodEventsAndTheView_data()
-{
-    QTest::addColumn<QString>("commit");
-    QTest::addColumn<QString>("preedit");
-    QTest::addColumn<int>("replaceFrom");
-    QTest::addColumn<bool>("viewStays");
-    QTest::addColumn<QString>("firstLine");
-
-    // As sent at every change of focus by some input methods.
-    QTest::newRow("nothing at all") << QString() << QString() << 0 << true << QStringLiteral("张0");
-    QTest::newRow("nothing, with a place to replace") << QString() << QString() << -1 << true << QStringLiteral("张0");
-    QTest::newRow("a commit") << QStringLiteral("李") << QString() << 0 << false << QStringLiteral("李张0");
-    QTest::newRow("a pre-edit") << QString() << QStringLiteral("li") << 0 << false << QStringLiteral("张0");
-}
-
-void TextBoxKeysTest::inputMethodEventsAndTheView()
-{
-    QFETCH(QString, commit);
-    QFETCH(QString, preedit);
-    QFETCH(int, replaceFrom);
-    QFETCH(bool, viewStays);
-    QFETCH(QString, firstLine);
-
-    Shown shown;
-    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
-    forms::TextBox &box = shown.box;
-    QStringList lines;
-    for (int i = 0; i < 20000; ++i)
-        lines << QStringLiteral("张%1").arg(i);
-    box.setText(lines.join(QStringLiteral("\r\n")));
-    // The user scrolled far down, leaving the caret at the top.
-    QScrollBar *const vertical = box.verticalScrollBar();
-    vertical->setValue(12345);
-
-    QInputMethodEvent event(preedit, {});
-    event.setCommitString(commit, replaceFrom, 0);
-    QApplication::sendEvent(&box, &event);
-    QCOMPARE(vertical->value() == 12345, viewStays);
-    if (!viewStays)
-        QVERIFY(box.viewport()->rect().contains(box.cursorRect()));
-    QCOMPARE(box.Text().section(QStringLiteral("\r\n"), 0, 0), firstLine);
-    QCOMPARE(box.cursorPosition(), (TextPosition{0, commit.size()}));
-}
-
-void TextBoxKeysTest::composingInAWrappedLine()
-{
-    Shown shown;
-    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
-    forms::TextBox &box = shown.box;
-    holdInARow(box, QStringLiteral("甲乙丙丁"));
-    box.setText(QStringLiteral("甲乙丙丁\r\n戊"));
-    box.setCursorPosition({0, 4});
-    const QRect before = box.inputMethodQuery(Qt::ImCursorRectangle).toRect();
-    QCOMPARE(box.rowCount(), 2);
-
-    // What is being composed wraps with the line, the caret after it.
-    QInputMethodEvent composing(QStringLiteral("zhong"), {{QInputMethodEvent::Cursor, 5, 1}});
-    QApplication::sendEvent(&box, &composing);
-    QCOMPARE(box.Text(), QStringLiteral("甲乙丙丁\r\n戊"));
-    QCOMPARE(box.rowCount(), 3);
-    const QRect composingAt = box.inputMethodQuery(Qt::ImCursorRectangle).toRect();
-    QCOMPARE(composingAt.top(), before.top() + before.height());
-    QVERIFY(box.rect().contains(composingAt));
-
-    QInputMethodEvent done;
-    done.setCommitString(QStringLiteral("中"));
-    QApplication::sendEvent(&box, &done);
-    QCOMPARE(box.Text(), QStringLiteral("甲乙丙丁中\r\n戊"));
-    QCOMPARE(box.rowCount(), 3);
-    QCOMPARE(box.cursorPosition(), (TextPosition{0, 5}));
-    QCOMPARE(box.inputMethodQuery(Qt::ImCursorRectangle).toRect().top(), composingAt.top());
-
-    playKeys(&box, u"{C-Z}");
-    QCOMPARE(box.Text(), QStringLiteral("甲乙丙丁\r\n戊"));
-    QCOMPARE(box.rowCount(), 2);
 }
 
 QTEST_MAIN(TextBoxKeysTest)

@@ -3,9 +3,8 @@
 // offsets, each line break one unit. (That it tells of changes is tested on
 // a real display, where Qt's accessibility is switched on.)
 
-#include "text_box_script.h"
-
 #include "forms/text/text_box.h"
+#include "tests/support/text_editing.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -13,6 +12,7 @@
 
 using forms::TextPosition;
 using test_support::holdInARow;
+using test_support::manyLines;
 
 Q_DECLARE_METATYPE(QAccessible::TextBoundaryType)
 
@@ -30,24 +30,12 @@ TextPosition positionIn(const QString &lineFeedText, qsizetype offset)
     return {line, offset - (before.lastIndexOf(u'\n') + 1)};
 }
 
-QString manyLines(int count)
+// A shown box, read as a screen reader reads it.
+struct Shown : test_support::ShownBox
 {
-    QStringList lines;
-    for (int i = 0; i < count; ++i)
-        lines << (i % 3 == 0 ? QStringLiteral("张%1").arg(i) : QString::number(13800000000LL + i));
-    return lines.join(QStringLiteral("\r\n"));
-}
-
-struct Shown
-{
-    QWidget window;
-    forms::TextBox box{&window, QStringLiteral("T"), {0, 0, 3000, 1800}};
-
     Shown()
-    {
-        window.resize(400, 200);
-        window.show();
-    }
+        : ShownBox({400, 200})
+    {}
 
     [[nodiscard]] QAccessibleInterface *accessible() { return QAccessible::queryAccessibleInterface(&box); }
     [[nodiscard]] QAccessibleTextInterface *text() { return accessible()->textInterface(); }
@@ -56,7 +44,7 @@ struct Shown
 
 } // namespace
 
-class TextBoxAccessibilityTest : public QObject
+class TextBoxAccessibleTest : public QObject
 {
     Q_OBJECT
 
@@ -73,7 +61,7 @@ private slots:
     void scrollsToWhatIsRead();
 };
 
-void TextBoxAccessibilityTest::describesItself()
+void TextBoxAccessibleTest::describesItself()
 {
     Shown shown;
     shown.box.setAccessibleName(QStringLiteral("候选名单"));
@@ -93,7 +81,7 @@ void TextBoxAccessibilityTest::describesItself()
     QVERIFY(shown.editable());
 }
 
-void TextBoxAccessibilityTest::readsTheText_data()
+void TextBoxAccessibleTest::readsTheText_data()
 {
     QTest::addColumn<QString>("text");
 
@@ -104,7 +92,7 @@ void TextBoxAccessibilityTest::readsTheText_data()
     QTest::newRow("thousands of lines, many blocks") << manyLines(3000);
 }
 
-void TextBoxAccessibilityTest::readsTheText()
+void TextBoxAccessibleTest::readsTheText()
 {
     QFETCH(QString, text);
 
@@ -121,7 +109,7 @@ void TextBoxAccessibilityTest::readsTheText()
     }
 }
 
-void TextBoxAccessibilityTest::caretAndSelectionBothWays()
+void TextBoxAccessibleTest::caretAndSelectionBothWays()
 {
     Shown shown;
     const QString text = manyLines(3000);
@@ -155,7 +143,7 @@ void TextBoxAccessibilityTest::caretAndSelectionBothWays()
     QCOMPARE(accessible->cursorPosition(), start);
 }
 
-void TextBoxAccessibilityTest::unitsAroundAnOffset_data()
+void TextBoxAccessibleTest::unitsAroundAnOffset_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("offset");
@@ -189,7 +177,7 @@ void TextBoxAccessibilityTest::unitsAroundAnOffset_data()
     QTest::newRow("the whole text") << wrapped << 5 << QAccessible::NoBoundary << 0 << withLineFeeds(wrapped) << 0;
 }
 
-void TextBoxAccessibilityTest::unitsAroundAnOffset()
+void TextBoxAccessibleTest::unitsAroundAnOffset()
 {
     QFETCH(QString, text);
     QFETCH(int, offset);
@@ -212,7 +200,7 @@ void TextBoxAccessibilityTest::unitsAroundAnOffset()
     QCOMPARE(to, start + expected.size());
 }
 
-void TextBoxAccessibilityTest::editsThroughTheInterface_data()
+void TextBoxAccessibleTest::editsThroughTheInterface_data()
 {
     QTest::addColumn<QString>("before");
     QTest::addColumn<int>("start");
@@ -231,7 +219,7 @@ void TextBoxAccessibilityTest::editsThroughTheInterface_data()
         << QStringLiteral("张三李四") << 4 << 2 << QString() << QStringLiteral("张三");
 }
 
-void TextBoxAccessibilityTest::editsThroughTheInterface()
+void TextBoxAccessibleTest::editsThroughTheInterface()
 {
     QFETCH(QString, before);
     QFETCH(int, start);
@@ -255,7 +243,7 @@ void TextBoxAccessibilityTest::editsThroughTheInterface()
     QCOMPARE(shown.box.Text(), before);
 }
 
-void TextBoxAccessibilityTest::characterPlacesOnScreen()
+void TextBoxAccessibleTest::characterPlacesOnScreen()
 {
     Shown shown;
     QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
@@ -275,7 +263,7 @@ void TextBoxAccessibilityTest::characterPlacesOnScreen()
     QCOMPARE(accessible->offsetAtPoint(onScreen.topLeft() - QPoint(5, 5)), -1);
 }
 
-void TextBoxAccessibilityTest::scrollsToWhatIsRead()
+void TextBoxAccessibleTest::scrollsToWhatIsRead()
 {
     Shown shown;
     QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
@@ -291,5 +279,5 @@ void TextBoxAccessibilityTest::scrollsToWhatIsRead()
     QVERIFY(onScreen.contains(accessible->characterRect(offset + 5)));
 }
 
-QTEST_MAIN(TextBoxAccessibilityTest)
-#include "text_box_accessibility_test.moc"
+QTEST_MAIN(TextBoxAccessibleTest)
+#include "text_box_accessible_test.moc"
