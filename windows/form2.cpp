@@ -224,10 +224,10 @@ void form2::Command2_Click()
     }
     if (once) {
         m_Label1->setCaption(forms::ToQString(m_state.Picked()));
-        m_List1->AddItem(forms::ToQString(draw::ResultLine(m_state.ResultNo(), forms::View(m_Label1->Caption()))));
-        m_List1->setListIndex(m_List1->ListCount() - 1);
-        m_state.AdvanceNumbering();
-        m_state.RemovePicked();
+        m_state.CommitPicked([this](std::u16string_view line) {
+            m_List1->AddItem(forms::ToQString(line));
+            m_List1->setListIndex(m_List1->ListCount() - 1);
+        });
     } else {
         m_List1->AddItem(forms::ToQString(draw::ResultLine(m_state.ResultNo(), forms::View(m_Label1->Caption()))));
         m_state.AdvanceNumbering();
