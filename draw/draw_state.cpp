@@ -28,6 +28,13 @@ void DrawState::Load(std::u16string_view text)
     m_pool = m_allEntries;
 }
 
+void DrawState::CommitPicked(const std::function<void(std::u16string_view line)> &list)
+{
+    list(ResultLine(m_resultNo, Picked()));
+    AdvanceNumbering();
+    RemovePicked();
+}
+
 void DrawState::AdvanceNumbering()
 {
     m_resultNo = CheckedAdd(m_resultNo, 1);

@@ -7,6 +7,7 @@
 // and arrays consistent and checks every index and counter.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,11 @@ public:
     // Takes the picked candidate out of the pool in constant time: the last
     // candidate in play moves into its slot and lastIndex falls by one.
     void RemovePicked();
+    // A stop without repetition: hands `list` the line naming the picked
+    // candidate under the current number, then moves the number on, then
+    // takes the candidate out of the pool. Numbering before the removal
+    // means an overflow aborts the stop before the pool changes.
+    void CommitPicked(const std::function<void(std::u16string_view line)> &list);
 
     [[nodiscard]] const std::vector<std::u16string> &AllEntries() const { return m_allEntries; }
     [[nodiscard]] const std::vector<std::u16string> &Pool() const { return m_pool; }

@@ -2,6 +2,7 @@
 
 #include "form1.h"
 #include "stage.h"
+#include "stage_feed.h"
 
 #include "forms/check_box.h"
 #include "forms/command_button.h"
@@ -16,6 +17,7 @@
 #include "forms/text/text_box.h"
 #include "windows/instances.h"
 
+#include <QAbstractItemModel>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShortcut>
@@ -48,6 +50,53 @@ constexpr qreal kDisplayPoints = 42;
 constexpr Qt::WindowFlags kFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
     | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
 
+// The stage's feed: this window's display, result list and pool, and its
+// own handlers for the stage's keys.
+class DrawFeed final : public StageFeed
+{
+public:
+    explicit DrawFeed(form2 &draw)
+        : StageFeed(&draw),
+          m_draw(draw)
+    {
+        connect(&draw.Label1(), &forms::Label::Change, this, &StageFeed::candidateChanged);
+        const QAbstractItemModel *const results = draw.List1().model();
+        connect(results, &QAbstractItemModel::rowsInserted, this, &StageFeed::resultsChanged);
+        connect(results, &QAbstractItemModel::rowsRemoved, this, &StageFeed::resultsChanged);
+        connect(results, &QAbstractItemModel::modelReset, this, &StageFeed::resultsChanged);
+        connect(results, &QAbstractItemModel::dataChanged, this, &StageFeed::resultsChanged);
+        connect(results, &QAbstractItemModel::layoutChanged, this, &StageFeed::resultsChanged);
+    }
+
+    [[nodiscard]] QString candidate() const override { return m_draw.Label1().Caption(); }
+
+    [[nodiscard]] QStringList latestResults(int count) const override
+    {
+        const forms::ListBox &list = m_draw.List1();
+        QStringList lines;
+        for (int row = list.ListCount() - 1; row >= 0 && lines.size() < count; --row)
+            lines << list.List(row);
+        return lines;
+    }
+
+    [[nodiscard]] bool allDrawn() const override { return m_draw.State().Exhausted(); }
+    [[nodiscard]] QString allDrawnText() const override { return form2::allDrawnText(); }
+
+    // Start when start is enabled, otherwise stop when stop is enabled.
+    void advance() override
+    {
+        if (m_draw.Command1().isEnabled())
+            m_draw.Command1_Click();
+        else if (m_draw.Command2().isEnabled())
+            m_draw.Command2_Click();
+    }
+
+    void leave() override { m_draw.leaveStage(); }
+
+private:
+    form2 &m_draw;
+};
+
 } // namespace
 
 form2::form2(QWidget *owner)
@@ -62,6 +111,7 @@ form2::form2(QWidget *owner)
       m_Check1(new forms::CheckBox(this, QStringLiteral("Check1"), QStringLiteral("结果不重复"), kCheck1)),
       m_Text1(new forms::SingleLineTextBox(this, QStringLiteral("Text1"), kText1)),
       m_Timer1(new QTimer(this)),
+      m_stageFeed(new DrawFeed(*this)),
       m_random([] { return instances::Rnd().Next(); })
 {
     setObjectName(QStringLiteral("form2"));
@@ -175,10 +225,10 @@ void form2::Command2_Click()
     }
     if (once) {
         m_Label1->setCaption(forms::ToQString(m_state.Picked()));
-        m_List1->AddItem(forms::ToQString(draw::ResultLine(m_state.ResultNo(), forms::View(m_Label1->Caption()))));
-        m_List1->setListIndex(m_List1->ListCount() - 1);
-        m_state.AdvanceNumbering();
-        m_state.RemovePicked();
+        m_state.CommitPicked([this](std::u16string_view line) {
+            m_List1->AddItem(forms::ToQString(line));
+            m_List1->setListIndex(m_List1->ListCount() - 1);
+        });
     } else {
         m_List1->AddItem(forms::ToQString(draw::ResultLine(m_state.ResultNo(), forms::View(m_Label1->Caption()))));
         m_state.AdvanceNumbering();
@@ -241,7 +291,7 @@ void form2::openStage()
         screens << screen->geometry();
     const Form1 *const main = instances::LoadedForm1();
     const int screen = StageScreen(screens, main ? main->frameGeometry() : QRect(), frameGeometry());
-    m_stage = new Stage(*this);
+    m_stage = new Stage(*m_stageFeed, this);
     m_stage->showOn(screen >= 0 ? QGuiApplication::screens().at(screen) : nullptr);
     hide();
 }

@@ -17,6 +17,7 @@
 
 class QTimer;
 class Stage;
+class StageFeed;
 
 namespace forms {
 class CheckBox;
@@ -85,6 +86,7 @@ private:
     forms::CheckBox *const m_Check1;         // draw every candidate at most once
     forms::SingleLineTextBox *const m_Text1; // the selected result line, large
     QTimer *const m_Timer1;                  // the rolling ticks
+    StageFeed *const m_stageFeed;            // what the stage shows of this window, and its keys
 
     draw::DrawState m_state;
     std::function<double()> m_random;

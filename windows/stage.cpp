@@ -1,15 +1,11 @@
 #include "stage.h"
 
-#include "form2.h"
+#include "stage_feed.h"
 
-#include "forms/command_button.h"
 #include "forms/fonts.h"
 #include "forms/handler.h"
-#include "forms/label.h"
 #include "forms/line_fitter.h"
-#include "forms/list_box.h"
 
-#include <QAbstractItemModel>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -91,13 +87,13 @@ int StageScreen(const QList<QRect> &screens, const QRect &mainWindow, const QRec
     return draw;
 }
 
-Stage::Stage(form2 &draw)
-    : QWidget(&draw, Qt::Window | Qt::FramelessWindowHint),
-      m_draw(draw),
+Stage::Stage(StageFeed &feed, QWidget *owner)
+    : QWidget(owner, Qt::Window | Qt::FramelessWindowHint),
+      m_feed(feed),
       m_cursorTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("Stage"));
-    setWindowTitle(draw.windowTitle());
+    setWindowTitle(owner->windowTitle());
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -106,13 +102,8 @@ Stage::Stage(form2 &draw)
     m_cursorTimer->setInterval(kCursorIdleMilliseconds);
     connect(m_cursorTimer, &QTimer::timeout, this, [this] { setCursor(Qt::BlankCursor); });
 
-    connect(&draw.Label1(), &forms::Label::Change, this, &Stage::candidateChanged);
-    const QAbstractItemModel *const results = draw.List1().model();
-    connect(results, &QAbstractItemModel::rowsInserted, this, &Stage::resultsChanged);
-    connect(results, &QAbstractItemModel::rowsRemoved, this, &Stage::resultsChanged);
-    connect(results, &QAbstractItemModel::modelReset, this, &Stage::resultsChanged);
-    connect(results, &QAbstractItemModel::dataChanged, this, &Stage::resultsChanged);
-    connect(results, &QAbstractItemModel::layoutChanged, this, &Stage::resultsChanged);
+    connect(&feed, &StageFeed::candidateChanged, this, &Stage::candidateChanged);
+    connect(&feed, &StageFeed::resultsChanged, this, &Stage::resultsChanged);
 }
 
 Stage::~Stage() = default;
@@ -163,15 +154,6 @@ QRectF Stage::candidateRect(const forms::FittedLine &line) const
     return rect;
 }
 
-QStringList Stage::latestResults() const
-{
-    const forms::ListBox &list = m_draw.List1();
-    QStringList lines;
-    for (int row = list.ListCount() - 1; row >= 0 && lines.size() < kResultLines; --row)
-        lines << list.List(row);
-    return lines;
-}
-
 void Stage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
@@ -193,7 +175,7 @@ void Stage::candidateChanged()
     const auto reach = [](const QRectF &rect, qreal pixelSize) {
         return rect.adjusted(-pixelSize / 4, -pixelSize / 4, pixelSize / 4, pixelSize / 4);
     };
-    const forms::FittedLine &line = m_candidates->line(m_draw.Label1().Caption());
+    const forms::FittedLine &line = m_candidates->line(m_feed.candidate());
     const QRectF dirty
         = reach(candidateRect(line), line.pixelSize()).united(reach(m_shown.candidateRect, m_shown.candidatePixelSize));
     update(dirty.toAlignedRect());
@@ -213,7 +195,7 @@ void Stage::paintEvent(QPaintEvent *event)
     const QPalette &colours = palette();
     painter.fillRect(event->rect(), colours.color(QPalette::Base));
 
-    const QString caption = m_draw.Label1().Caption();
+    const QString caption = m_feed.candidate();
     const forms::FittedLine &line = m_candidates->line(caption);
     const QRectF placed = candidateRect(line);
     if (event->region().intersects(placed.toAlignedRect())) {
@@ -227,7 +209,7 @@ void Stage::paintEvent(QPaintEvent *event)
     const QRectF notice = noticeBox();
     if (event->region().intersects(notice.toAlignedRect())) {
         // The message box is the operator's; the room reads it here.
-        m_shown.notice = m_draw.State().Exhausted() ? form2::allDrawnText() : QString();
+        m_shown.notice = m_feed.allDrawn() ? m_feed.allDrawnText() : QString();
         const forms::FittedLine &line = m_results->line(m_shown.notice);
         QRectF place(QPointF(), line.size());
         place.moveCenter(notice.center());
@@ -237,7 +219,7 @@ void Stage::paintEvent(QPaintEvent *event)
     const QRectF results = resultsBox();
     if (!event->region().intersects(results.toAlignedRect()))
         return;
-    m_shown.results = latestResults();
+    m_shown.results = m_feed.latestResults(kResultLines);
     const qreal row = results.height() / kResultLines;
     for (int i = 0; i < m_shown.results.size(); ++i) {
         const forms::FittedLine &result = m_results->line(m_shown.results[i]);
@@ -269,22 +251,9 @@ void Stage::keyPressEvent(QKeyEvent *event)
         return;
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (isLeaveKey(event->key()) && (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier)
-        forms::RunHandler([this] { leave(); });
+        forms::RunHandler([this] { m_feed.leave(); });
     else if (isAdvanceKey(event->key()) && modifiers == Qt::NoModifier)
-        forms::RunHandler([this] { advance(); });
-}
-
-void Stage::advance()
-{
-    if (m_draw.Command1().isEnabled())
-        m_draw.Command1_Click();
-    else if (m_draw.Command2().isEnabled())
-        m_draw.Command2_Click();
-}
-
-void Stage::leave()
-{
-    m_draw.leaveStage();
+        forms::RunHandler([this] { m_feed.advance(); });
 }
 
 void Stage::mouseMoveEvent(QMouseEvent *event)
@@ -307,5 +276,5 @@ void Stage::closeEvent(QCloseEvent *event)
     // Closed by the window system (Alt+F4): leave as Esc does; the draw
     // window stays loaded.
     event->ignore();
-    forms::RunHandler([this] { leave(); });
+    forms::RunHandler([this] { m_feed.leave(); });
 }

@@ -2,14 +2,14 @@
 
 // The stage: the draw window as an audience sees it, full screen on a
 // projector. It shows the candidate on display as large as the screen
-// allows and the latest results beneath it, follows the draw window's
-// display and result list as they change, says so in large type when every
-// candidate has been drawn, and drives the draw through the draw window's
-// own handlers. It keeps nothing but what it shows.
+// allows and the latest results beneath it, follows them as its feed says
+// they change, says so in large type when every candidate has been drawn,
+// and drives the draw only through what the feed offers. It keeps nothing
+// but what it shows.
 //
 // Keys: Space, Enter, Return, keypad Enter, PageDown, Right and Down, what
-// presentation remotes send for "next", press start when start is enabled,
-// otherwise stop when stop is enabled; Esc, F11 and F5 leave. No other key
+// presentation remotes send for "next", advance the draw (start, or stop
+// while it rolls); Esc, F11 and F5 leave. No other key
 // and no click does anything, so nothing on the stage can lose the results.
 
 #include <QList>
@@ -21,7 +21,7 @@
 
 class QScreen;
 class QTimer;
-class form2;
+class StageFeed;
 
 namespace forms {
 class FittedLine;
@@ -50,7 +50,8 @@ public:
         QStringList results; // newest first
     };
 
-    explicit Stage(form2 &draw);
+    // A window of its own, owned by `owner`, whose title it takes.
+    Stage(StageFeed &feed, QWidget *owner);
     ~Stage() override;
 
     // Shows the stage over the whole of `screen`, or of its current screen.
@@ -71,17 +72,14 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void advance();
-    void leave();
     void candidateChanged();
     void resultsChanged();
     [[nodiscard]] QRectF candidateBox() const;
     [[nodiscard]] QRectF noticeBox() const;
     [[nodiscard]] QRectF resultsBox() const;
     [[nodiscard]] QRectF candidateRect(const forms::FittedLine &line) const;
-    [[nodiscard]] QStringList latestResults() const;
 
-    form2 &m_draw;
+    StageFeed &m_feed;
     std::unique_ptr<forms::LineFitter> m_candidates;
     std::unique_ptr<forms::LineFitter> m_results;
     QTimer *const m_cursorTimer;

@@ -6,16 +6,13 @@
 
 namespace draw_test {
 
-// The window's stop without repetition: the line names the candidate on
-// display under the current number, then the number moves on, then the
-// candidate leaves the pool. Numbering first means an overflow aborts the
-// stop before the pool changes.
+// The window's stop without repetition, through the program's own steps:
+// the line it lists.
 inline std::u16string Commit(draw::DrawState &state)
 {
-    std::u16string line = draw::ResultLine(state.ResultNo(), state.Picked());
-    state.AdvanceNumbering();
-    state.RemovePicked();
-    return line;
+    std::u16string listed;
+    state.CommitPicked([&listed](std::u16string_view line) { listed = line; });
+    return listed;
 }
 
 } // namespace draw_test

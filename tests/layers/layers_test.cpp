@@ -174,19 +174,77 @@ std::optional<Include> includeOf(std::string_view line)
     return Include{open, std::string(line.substr(1, close - 1))};
 }
 
-// One message per include against the direction, as "file:line: why".
-std::vector<std::string> layerViolations(const fs::path &root)
+// A quoted include as the compiler finds it: beside the file first, then
+// from the root.
+fs::path resolved(const fs::path &root, const fs::path &file, const std::string &header)
 {
-    std::vector<std::string> violations;
+    fs::path target = file.parent_path() / header;
+    if (!fs::exists(target))
+        target = root / header;
+    return target.lexically_normal();
+}
+
+// The .h and .cpp files of the layers, in a stable order.
+std::vector<fs::path> layerSources(const fs::path &root)
+{
     std::vector<fs::path> sources;
     for (const auto &entry : fs::recursive_directory_iterator(root)) {
         const fs::path &path = entry.path();
         if (entry.is_regular_file() && (path.extension() == ".h" || path.extension() == ".cpp") && layerOf(root, path))
-            sources.push_back(path);
+            sources.push_back(path.lexically_normal());
     }
     std::sort(sources.begin(), sources.end());
+    return sources;
+}
 
-    for (const fs::path &file : sources) {
+// Every loop of quoted includes among the layers' files, each as
+// "a.h -> b.h -> a.h", found once from its first file in path order.
+std::vector<std::string> includeLoops(const fs::path &root)
+{
+    std::map<fs::path, std::vector<fs::path>> includes;
+    for (const fs::path &file : layerSources(root)) {
+        std::ifstream in(file);
+        std::string text;
+        while (std::getline(in, text)) {
+            const std::optional<Include> include = includeOf(text);
+            if (include && include->open == '"') {
+                const fs::path target = resolved(root, file, include->header);
+                if (fs::exists(target))
+                    includes[file].push_back(target);
+            }
+        }
+    }
+    std::vector<std::string> loops;
+    std::set<fs::path> done;
+    std::vector<fs::path> path;
+    const auto name = [&root](const fs::path &file) { return file.lexically_relative(root).generic_string(); };
+    const auto visit = [&](const auto &self, const fs::path &file) -> void {
+        const auto open = std::find(path.begin(), path.end(), file);
+        if (open != path.end()) {
+            std::string loop;
+            for (auto at = open; at != path.end(); ++at)
+                loop += name(*at) + " -> ";
+            loops.push_back(loop + name(file));
+            return;
+        }
+        if (done.contains(file))
+            return;
+        path.push_back(file);
+        for (const fs::path &target : includes[file])
+            self(self, target);
+        path.pop_back();
+        done.insert(file);
+    };
+    for (const auto &[file, targets] : includes)
+        visit(visit, file);
+    return loops;
+}
+
+// One message per include against the direction, as "file:line: why".
+std::vector<std::string> layerViolations(const fs::path &root)
+{
+    std::vector<std::string> violations;
+    for (const fs::path &file : layerSources(root)) {
         const std::string layer = *layerOf(root, file);
         const std::string where = file.lexically_relative(root).generic_string();
         std::ifstream in(file);
@@ -207,10 +265,7 @@ std::vector<std::string> layerViolations(const fs::path &root)
                                      + "the standard library only");
                 continue;
             }
-            // As the compiler looks: beside the file first, then from the root.
-            fs::path target = file.parent_path() / header;
-            if (!fs::exists(target))
-                target = root / header;
+            const fs::path target = resolved(root, file, header);
             const std::optional<std::string> targetLayer = fs::exists(target) ? layerOf(root, target) : std::nullopt;
             if (!targetLayer) {
                 violations.push_back(at + ": not a header of the layers");
@@ -230,6 +285,14 @@ TEST(Layers, TheSourcesIncludeDownwardsOnly)
     for (const std::string &violation : violations)
         ADD_FAILURE() << violation;
     EXPECT_TRUE(violations.empty());
+}
+
+TEST(Layers, NoFilesIncludeEachOtherInALoop)
+{
+    const std::vector<std::string> loops = includeLoops(fs::path(ZD_SOURCE_DIR));
+    for (const std::string &loop : loops)
+        ADD_FAILURE() << loop;
+    EXPECT_TRUE(loops.empty());
 }
 
 // A small tree of the project's shape with one planted include, checked
@@ -299,5 +362,45 @@ INSTANTIATE_TEST_SUITE_P(
         Planted{"tests_from_a_layer", "forms/f.cpp", R"(#include "tests/support/controls.h")",
                 R"(forms/f.cpp:3: #include "tests/support/controls.h": not a header of the layers)"}),
     [](const testing::TestParamInfo<Planted> &info) { return std::string(info.param.name); });
+
+// A small tree of the project's shape with planted includes, checked for loops.
+class PlantedLoop : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_root = fs::temp_directory_path()
+            / ("zd_loops_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(m_root);
+        write("forms/label.h", "#pragma once\n");
+    }
+    void TearDown() override { fs::remove_all(m_root); }
+
+    void write(const fs::path &relative, const std::string &text) const
+    {
+        fs::create_directories((m_root / relative).parent_path());
+        std::ofstream(m_root / relative) << text;
+    }
+
+    fs::path m_root;
+};
+
+TEST_F(PlantedLoop, IsNamedFromItsFirstFile)
+{
+    write("windows/a.h", "#pragma once\n#include \"b.h\"\n");
+    write("windows/b.h", "#pragma once\n#include \"forms/label.h\"\n#include \"windows/c.h\"\n");
+    write("windows/c.h", "#pragma once\n#include \"a.h\"\n");
+    EXPECT_EQ(includeLoops(m_root),
+              std::vector<std::string>{"windows/a.h -> windows/b.h -> windows/c.h -> windows/a.h"});
+}
+
+TEST_F(PlantedLoop, AHeaderIncludedFromTwoPlacesIsNoLoop)
+{
+    write("windows/a.h", "#pragma once\n#include \"b.h\"\n#include \"c.h\"\n");
+    write("windows/b.h", "#pragma once\n#include \"c.h\"\n");
+    write("windows/c.h", "#pragma once\n#include \"forms/label.h\"\n");
+    write("windows/a.cpp", "#include \"a.h\"\n");
+    EXPECT_TRUE(includeLoops(m_root).empty());
+}
 
 } // namespace

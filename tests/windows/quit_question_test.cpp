@@ -53,10 +53,10 @@ void QuitQuestionTest::closingTheMainWindow_data()
     QTest::newRow("results cleared") << "start tick stop clear" << false << no << 0 << true;
     QTest::newRow("one result, 是") << "start tick stop" << false << yes << 1 << true;
     QTest::newRow("one result, 否") << "start tick stop" << false << no << 1 << false;
-    QTest::newRow("two results and rolling, 是") << "start tick stop start tick stop start tick" << true << yes
-                                                  << 2 << true;
-    QTest::newRow("two results and rolling, 否") << "start tick stop start tick stop start tick" << true << no
-                                                  << 2 << false;
+    QTest::newRow("two results and rolling, 是")
+        << "start tick stop start tick stop start tick" << true << yes << 2 << true;
+    QTest::newRow("two results and rolling, 否")
+        << "start tick stop start tick stop start tick" << true << no << 2 << false;
 }
 
 void QuitQuestionTest::closingTheMainWindow()
@@ -137,7 +137,9 @@ void QuitQuestionTest::escapeOnTheBoxChangesNothing()
             for (const QAbstractButton *const button : box->buttons())
                 buttons << button->text();
             buttons.sort();
-            seen = QStringList{box->windowTitle(), box->text(), buttons.join(u'/'),
+            seen = QStringList{box->windowTitle(),
+                               box->text(),
+                               buttons.join(u'/'),
                                box->defaultButton() ? box->defaultButton()->text() : QString(),
                                box->escapeButton() ? box->escapeButton()->text() : QString(),
                                box->parentWidget() == &main ? QStringLiteral("over the main window") : QString()}
@@ -158,9 +160,10 @@ void QuitQuestionTest::escapeOnTheBoxChangesNothing()
     safety.start(10'000);
 
     QVERIFY(!main.close());
-    QCOMPARE(seen, QStringList({QStringLiteral("提示"), question(2), QStringLiteral("否/是"), QStringLiteral("否"),
-                                QStringLiteral("否"), QStringLiteral("over the main window")})
-                       .join(u'|'));
+    QCOMPARE(seen,
+             QStringList({QStringLiteral("提示"), question(2), QStringLiteral("否/是"), QStringLiteral("否"),
+                          QStringLiteral("否"), QStringLiteral("over the main window")})
+                 .join(u'|'));
     QVERIFY(ticks >= 3);
     flushUnloads();
     QCOMPARE(instances::LoadedForm1(), &main);

@@ -1,0 +1,52 @@
+#pragma once
+
+// The stage tests' two offscreen screens (tests/windows/stage_screens.json),
+// the draw window opened on one of them, and the stage opened by its key.
+
+#include "tests/support/windows.h"
+#include "windows/form1.h"
+#include "windows/form2.h"
+#include "windows/instances.h"
+#include "windows/stage.h"
+
+#include <QApplication>
+#include <QRect>
+#include <QString>
+#include <QTest>
+
+namespace test_support {
+
+// A laptop that holds the main window, and a projector to its right.
+inline const QRect kLaptop(0, 0, 1280, 800);
+inline const QRect kProjector(1280, 0, 1920, 1080);
+
+// The main window with `candidates` in Text2, on `screen`, and the draw
+// window opened by its draw command, active, with ticks that show the
+// candidates in turn.
+inline form2 &openDrawOn(const QString &candidates, const QRect &screen = kLaptop)
+{
+    Form1 &main = shownMain();
+    main.move(screen.center() - main.rect().center());
+    main.Text2().setText(candidates);
+    form2 *const draw = openDraw(main);
+    if (!draw)
+        qFatal("the draw command opened nothing");
+    const int count = static_cast<int>(candidates.count(QStringLiteral("\r\n"))) + 1;
+    draw->setRandomSource([count, drawn = 0]() mutable { return (drawn++ % count + 0.5) / count; });
+    draw->activateWindow();
+    if (!QTest::qWaitForWindowActive(draw))
+        qFatal("the draw window did not become active");
+    return *draw;
+}
+
+// The stage opened by F11 in the draw window, shown.
+inline Stage &stageByF11(form2 &draw)
+{
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
+    Stage *const stage = draw.stage();
+    if (!stage || !QTest::qWaitForWindowExposed(stage))
+        qFatal("F11 opened no stage");
+    return *stage;
+}
+
+} // namespace test_support

@@ -1,0 +1,405 @@
+// The stage on two offscreen screens, a laptop of 1280x800 that holds the
+// main window and a projector of 1920x1080 to its right
+// (stage_screens.json): the screen it opens on, what it shows as the draw
+// goes on, and how a name of any length and script fits it.
+
+#include "forms/check_box.h"
+#include "forms/label.h"
+#include "forms/list_box.h"
+#include "forms/message_box.h"
+#include "forms/single_line_text_box.h"
+#include "tests/support/controls.h"
+#include "tests/support/expected.h"
+#include "tests/support/stage.h"
+#include "tests/support/windows.h"
+#include "windows/form2.h"
+#include "windows/instances.h"
+#include "windows/stage.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QScreen>
+#include <QSet>
+#include <QTest>
+#include <QTextBoundaryFinder>
+
+namespace {
+
+using namespace test_support;
+
+// The bounding box of the pixels of `image` inside `area` that differ from `background`.
+QRect inkBounds(const QImage &image, const QRect &area, QRgb background)
+{
+    QRect ink;
+    const QRect clipped = area.intersected(image.rect());
+    for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
+        const auto *const line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = clipped.left(); x <= clipped.right(); ++x) {
+            if (line[x] != background)
+                ink = ink.united(QRect(x, y, 1, 1));
+        }
+    }
+    return ink;
+}
+
+QString firstGrapheme(const QString &text)
+{
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    return text.left(graphemes.toNextBoundary());
+}
+
+QString lastGrapheme(const QString &text)
+{
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    graphemes.toEnd();
+    return text.mid(graphemes.toPreviousBoundary());
+}
+
+} // namespace
+
+class StageFittingTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void screenForTheStage_data();
+    void screenForTheStage();
+    void opensFullScreenAwayFromTheMainWindow_data();
+    void opensFullScreenAwayFromTheMainWindow();
+    void followsTheDrawWindow();
+    void allDrawnMessageOverTheStage();
+    void cursorHidesWhenTheMouseRests();
+    void everyNameFits_data();
+    void everyNameFits();
+    void oneLayoutPerCandidate();
+
+private:
+    forms::Interception m_boxes;
+};
+
+void StageFittingTest::initTestCase()
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    QCOMPARE(screens.size(), 2);
+    QCOMPARE(screens[0]->geometry(), kLaptop);
+    QCOMPARE(screens[1]->geometry(), kProjector);
+}
+
+void StageFittingTest::cleanup()
+{
+    resetWindows();
+    m_boxes.clear();
+}
+
+void StageFittingTest::screenForTheStage_data()
+{
+    QTest::addColumn<QList<QRect>>("screens");
+    QTest::addColumn<QRect>("mainWindow");
+    QTest::addColumn<QRect>("drawWindow");
+    QTest::addColumn<int>("chosen");
+
+    const QRect left(0, 0, 1280, 800);
+    const QRect right(1280, 0, 1920, 1080);
+    const QRect third(3200, 0, 1024, 768);
+    const QRect onLeft(100, 100, 600, 400);
+    const QRect onRight(1500, 100, 600, 400);
+    const QRect onThird(3300, 100, 600, 400);
+
+    QTest::newRow("no screen") << QList<QRect>{} << onLeft << onLeft << -1;
+    QTest::newRow("one screen") << QList<QRect>{left} << onLeft << onLeft << 0;
+    QTest::newRow("both windows on the first of two") << QList<QRect>{left, right} << onLeft << onLeft << 1;
+    QTest::newRow("both windows on the second of two") << QList<QRect>{left, right} << onRight << onRight << 0;
+    QTest::newRow("draw window moved to the other screen") << QList<QRect>{left, right} << onLeft << onRight << 1;
+    QTest::newRow("draw window mostly on the other screen")
+        << QList<QRect>{left, right} << onLeft << QRect(1000, 100, 735, 352) << 1;
+    QTest::newRow("main window mostly on the second screen")
+        << QList<QRect>{left, right} << QRect(1000, 100, 700, 500) << onRight << 0;
+    QTest::newRow("three screens, draw window on a free one")
+        << QList<QRect>{left, right, third} << onRight << onThird << 2;
+    QTest::newRow("three screens, both windows on the middle one")
+        << QList<QRect>{left, right, third} << onRight << onRight << 0;
+    QTest::newRow("main window off every screen")
+        << QList<QRect>{left, right} << QRect(-900, -900, 10, 10) << onRight << 1;
+    QTest::newRow("draw window off every screen")
+        << QList<QRect>{left, right} << onLeft << QRect(-900, -900, 10, 10) << 1;
+}
+
+void StageFittingTest::screenForTheStage()
+{
+    QFETCH(QList<QRect>, screens);
+    QFETCH(QRect, mainWindow);
+    QFETCH(QRect, drawWindow);
+    QFETCH(int, chosen);
+    QCOMPARE(StageScreen(screens, mainWindow, drawWindow), chosen);
+}
+
+void StageFittingTest::opensFullScreenAwayFromTheMainWindow_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QRect>("mainScreen");
+    QTest::addColumn<QRect>("stageScreen");
+
+    for (const char *how : {"F11", "F5", "Shift+F5", "double-click on the display"}) {
+        QTest::addRow("%s, main window on the laptop", how) << QString::fromLatin1(how) << kLaptop << kProjector;
+        QTest::addRow("%s, main window on the projector", how) << QString::fromLatin1(how) << kProjector << kLaptop;
+    }
+}
+
+void StageFittingTest::opensFullScreenAwayFromTheMainWindow()
+{
+    QFETCH(QString, how);
+    QFETCH(QRect, mainScreen);
+    QFETCH(QRect, stageScreen);
+
+    form2 &draw = openDrawOn(QStringLiteral("甲\r\n乙"), mainScreen);
+    QVERIFY(!draw.stage());
+    if (how == QStringLiteral("double-click on the display")) {
+        QTest::mouseDClick(&draw.Label1(), Qt::LeftButton);
+    } else {
+        const Qt::KeyboardModifiers modifiers
+            = how.startsWith(QStringLiteral("Shift")) ? Qt::ShiftModifier : Qt::NoModifier;
+        QTest::keyClick(QApplication::focusWidget(), how.endsWith(QStringLiteral("F11")) ? Qt::Key_F11 : Qt::Key_F5,
+                        modifiers);
+    }
+
+    Stage *const stage = draw.stage();
+    QVERIFY(stage);
+    QVERIFY(stage->isWindow());
+    QVERIFY(stage->windowFlags().testFlag(Qt::FramelessWindowHint));
+    QVERIFY(stage->windowState().testFlag(Qt::WindowFullScreen));
+    QCOMPARE(stage->geometry(), stageScreen);
+    // The keys come to the stage.
+    QTRY_COMPARE(QApplication::focusWidget(), stage);
+    QVERIFY(!draw.isVisible()); // the stage stands in for it
+    QCOMPARE(instances::Loadedform2(), &draw);
+
+    // Opening again only brings the same stage to the front.
+    draw.openStage();
+    QCOMPARE(draw.stage(), stage);
+    QVERIFY(m_boxes.calls().empty());
+}
+
+void StageFittingTest::followsTheDrawWindow()
+{
+    form2 &draw = openDrawOn(QStringLiteral("甲\r\n乙\r\n丙\r\n丁\r\n戊\r\n己\r\n庚"));
+    Stage &stage = stageByF11(draw);
+    QTRY_COMPARE(stage.shown().candidate, QStringLiteral("？？？？？？？"));
+    QVERIFY(stage.shown().results.isEmpty());
+
+    // Every tick, on the stage.
+    QTest::keyClick(&stage, Qt::Key_Space);
+    for (int tick = 0; tick < 3; ++tick) {
+        draw.Timer1_Timer();
+        QTRY_COMPARE(stage.shown().candidate, draw.Label1().Caption());
+    }
+
+    // Every stop: seven results, the stage shows the newest five, newest first.
+    QTest::keyClick(&stage, Qt::Key_Space);
+    QTRY_COMPARE(stage.shown().results, QStringList{draw.List1().List(0)});
+    for (int round = 0; round < 6; ++round) {
+        QTest::keyClick(&stage, Qt::Key_Space);
+        draw.Timer1_Timer();
+        QTest::keyClick(&stage, Qt::Key_Space);
+    }
+    QCOMPARE(draw.List1().ListCount(), 7);
+    QStringList newest;
+    for (int row = 6; row >= 2; --row)
+        newest << draw.List1().List(row);
+    QTRY_COMPARE(stage.shown().results, newest);
+    QVERIFY(newest.first().startsWith(QStringLiteral("7：")));
+    QVERIFY(stage.shown().notice.isEmpty()); // with repetition nothing runs out
+    QCOMPARE(control<forms::SingleLineTextBox>(draw, "Text1").Text(), newest.first());
+
+    // A clear empties the results and keeps the display.
+    const QString display = draw.Label1().Caption();
+    draw.Command4_Click();
+    QTRY_VERIFY(stage.shown().results.isEmpty());
+    QCOMPARE(stage.shown().candidate, display);
+
+    // A result, then an option change, which clears the results too.
+    QTest::keyClick(&stage, Qt::Key_Space);
+    draw.Timer1_Timer();
+    QTest::keyClick(&stage, Qt::Key_Space);
+    QTRY_COMPARE(stage.shown().results.size(), 1);
+    control<forms::CheckBox>(draw, "Check1").click();
+    QCOMPARE(control<forms::CheckBox>(draw, "Check1").Value(), 1);
+    QTRY_VERIFY(stage.shown().results.isEmpty());
+    QVERIFY(m_boxes.calls().empty());
+}
+
+void StageFittingTest::allDrawnMessageOverTheStage()
+{
+    form2 &draw = openDrawOn(QStringLiteral("甲\r\n乙"));
+    test_support::click(draw, "Check1");
+    Stage &stage = stageByF11(draw);
+
+    QList<bool> timerOff;
+    QList<QWidget *> over;
+    forms::Interception boxes([&](const forms::MessageBoxCall &) {
+        timerOff << !draw.Timer1().isActive();
+        // The box's owner: the window the user is looking at.
+        over << QApplication::activeWindow();
+    });
+    for (int round = 0; round < 2; ++round) {
+        QTRY_VERIFY(stage.shown().notice.isEmpty());
+        QTest::keyClick(&stage, Qt::Key_Space);
+        draw.Timer1_Timer();
+        QTest::keyClick(&stage, Qt::Key_Space);
+    }
+    // The pool is empty: the room reads it on the stage, with the last
+    // winner still on display.
+    QTRY_COMPARE(stage.shown().notice, kAllDrawnBox.text);
+    QCOMPARE(stage.shown().candidate, draw.List1().List(1).mid(2));
+    QVERIFY(boxes.calls().empty());
+
+    QTest::keyClick(&stage, Qt::Key_Space);
+    draw.Timer1_Timer();                    // finds it so
+    QTest::keyClick(&stage, Qt::Key_Space); // stop repeats the message
+    QCOMPARE(boxes.calls().size(), std::size_t{2});
+    for (const forms::MessageBoxCall &call : boxes.calls())
+        QCOMPARE(call.text, kAllDrawnBox.text);
+    QCOMPARE(timerOff, (QList<bool>{true, true}));
+    QCOMPARE(over, (QList<QWidget *>{&stage, &stage}));
+    QCOMPARE(draw.List1().ListCount(), 2);
+    QCOMPARE(draw.stage(), &stage);
+
+    // A clear refills the pool.
+    draw.Command4_Click();
+    QTRY_VERIFY(stage.shown().notice.isEmpty());
+}
+
+void StageFittingTest::cursorHidesWhenTheMouseRests()
+{
+    form2 &draw = openDrawOn(QStringLiteral("甲"));
+    Stage &stage = stageByF11(draw);
+
+    for (int move = 0; move < 2; ++move) {
+        QElapsedTimer rest;
+        QTest::mouseMove(&stage, stage.rect().center() + QPoint(move * 10, 0));
+        rest.start();
+        QVERIFY(stage.cursor().shape() != Qt::BlankCursor);
+        QTRY_COMPARE_WITH_TIMEOUT(stage.cursor().shape(), Qt::BlankCursor, 5000);
+        QVERIFY2(rest.elapsed() >= 1900, qPrintable(QString::number(rest.elapsed())));
+    }
+}
+
+void StageFittingTest::everyNameFits_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<bool>("elided");
+
+    QString longName;
+    for (int i = 0; i < 100'000; ++i)
+        longName += QChar(0x4E00 + (i * 7919) % 0x5000);
+    QString longHebrew;
+    while (longHebrew.size() < 300)
+        longHebrew += QStringLiteral("שלום עליכם חברים יקרים ");
+    longHebrew += QStringLiteral("סוף");
+
+    const struct
+    {
+        const char *row;
+        QString name;
+        bool elidedOnProjector;
+        bool elidedOnLaptop;
+    } names[] = {
+        {"1 character", QStringLiteral("张"), false, false},
+        {"3 characters", QStringLiteral("王小明"), false, false},
+        {"7 characters", QStringLiteral("欧阳司马诸葛明"), false, false},
+        {"30 characters", QStringLiteral("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十"), true, true},
+        {"100,000 characters", longName, true, true},
+        {"Latin", QStringLiteral("Alexandra Konstantinopoulou"), false, false},
+        {"mixed scripts", QStringLiteral("市场部-王小明-工号10023"), false, false},
+        {"right to left", QStringLiteral("שלום עליכם"), false, false},
+        {"Arabic", QStringLiteral("محمد عبد الله"), false, false},
+        {"long right to left", longHebrew, true, true},
+        {"emoji", QStringLiteral("🎉王小明🎉"), false, false},
+        {"emoji sequence", QStringLiteral("👨‍👩‍👧‍👦 张家"), false, false},
+    };
+    for (const auto &name : names) {
+        QTest::addRow("%s on the projector", name.row) << name.name << kProjector << name.elidedOnProjector;
+        QTest::addRow("%s on the laptop", name.row) << name.name << kLaptop << name.elidedOnLaptop;
+    }
+}
+
+void StageFittingTest::everyNameFits()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, screen);
+    QFETCH(bool, elided);
+
+    // The stage goes to the screen without the main window.
+    form2 &draw = openDrawOn(QStringLiteral("甲\r\n") + name, screen == kLaptop ? kProjector : kLaptop);
+    Stage &stage = stageByF11(draw);
+    QCOMPARE(stage.geometry(), screen);
+    QTest::keyClick(&stage, Qt::Key_Space);
+    draw.Timer1_Timer(); // 甲
+    draw.Timer1_Timer(); // the name
+    QCOMPARE(draw.Label1().Caption(), name);
+    const QImage image = stage.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const Stage::Shown &shown = stage.shown();
+    QCOMPARE(shown.candidate, name);
+
+    const qreal minimum = screen.height() / 12.0;
+    QVERIFY(qAbs(stage.minimumPixelSize() - minimum) <= 0.5);
+    QVERIFY2(shown.candidatePixelSize >= stage.minimumPixelSize(),
+             qPrintable(QString::number(shown.candidatePixelSize)));
+    const QRectF box = shown.candidateRect;
+    QVERIFY2(box.left() >= 0 && box.top() >= 0 && box.right() <= stage.width() && box.bottom() <= stage.height(),
+             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())));
+    QVERIFY(box.width() <= screen.width() * 0.9 + 0.5);
+    QVERIFY(box.height() <= screen.height() * 0.5 + 0.5);
+
+    if (elided) {
+        QCOMPARE(shown.candidatePixelSize, stage.minimumPixelSize());
+        QVERIFY(shown.candidateVisible.contains(QChar(0x2026)));
+        QVERIFY(shown.candidateVisible.size() < name.size());
+        // Both ends stay in view.
+        QVERIFY2(shown.candidateVisible.startsWith(firstGrapheme(name)), qPrintable(shown.candidateVisible));
+        QVERIFY2(shown.candidateVisible.endsWith(lastGrapheme(name)), qPrintable(shown.candidateVisible));
+    } else {
+        // As large as it fits: it fills the width, or the height allowed,
+        // a little under half, which leaves a row for the all-drawn notice.
+        QVERIFY2(box.width() >= screen.width() * 0.9 - 1 || box.height() >= screen.height() * 0.46 - 1,
+                 qPrintable(QStringLiteral("%1x%2").arg(box.width()).arg(box.height())));
+        QCOMPARE(shown.candidateVisible, name);
+    }
+
+    // What was painted lies where the stage says, inside the stage, clear of
+    // its edges, and as tall as text of at least the minimum size is.
+    const QRgb background = stage.palette().color(QPalette::Base).rgb();
+    const QRect ink = inkBounds(image, QRect(0, 0, screen.width(), int(screen.height() * 0.58)), background);
+    QVERIFY(!ink.isEmpty());
+    const qreal reach = shown.candidatePixelSize / 4;
+    QVERIFY2(box.adjusted(-reach, -reach, reach, reach).contains(QRectF(ink)),
+             qPrintable(QStringLiteral("ink %1,%2 %3x%4").arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())));
+    QVERIFY(ink.left() > 0 && ink.right() < screen.width() - 1);
+    QVERIFY(ink.top() > 0);
+    QVERIFY2(ink.height() >= minimum * 0.3, qPrintable(QString::number(ink.height())));
+}
+
+void StageFittingTest::oneLayoutPerCandidate()
+{
+    const QStringList names{QStringLiteral("甲"), QStringLiteral("乙丙"), QStringLiteral("丁戊己"),
+                            QStringLiteral("Alexandra Konstantinopoulou"), QStringLiteral("市场部-王小明-工号10023")};
+    form2 &draw = openDrawOn(names.join(QStringLiteral("\r\n")));
+    draw.setRandomSource([drawn = 0]() mutable { return (drawn++ * 7 % 5 + 0.5) / 5; });
+    Stage &stage = stageByF11(draw);
+    QSet<QString> shown{draw.Label1().Caption()};
+    QTest::keyClick(&stage, Qt::Key_Space);
+    for (int tick = 0; tick < 60; ++tick) {
+        draw.Timer1_Timer();
+        shown << draw.Label1().Caption();
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(shown.size(), names.size() + 1);
+    QCOMPARE(stage.candidateLayouts(), int(shown.size()));
+}
+
+QTEST_MAIN(StageFittingTest)
+#include "stage_fitting_test.moc"

@@ -1,0 +1,468 @@
+// The stage's keys and clicks, and its lifetime beside the draw window,
+// on the two offscreen screens of stage_screens.json: the keys of a remote
+// run the draw window's handlers, nothing else on the stage acts, leaving
+// brings the draw window back as it was, and unloading the draw window or
+// ending the program takes the stage with it.
+
+#include "forms/check_box.h"
+#include "forms/command_button.h"
+#include "forms/label.h"
+#include "forms/list_box.h"
+#include "forms/message_box.h"
+#include "forms/single_line_text_box.h"
+#include "tests/support/controls.h"
+#include "tests/support/expected.h"
+#include "tests/support/stage.h"
+#include "tests/support/windows.h"
+#include "windows/form1.h"
+#include "windows/form2.h"
+#include "windows/instances.h"
+#include "windows/stage.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QTest>
+#include <QWheelEvent>
+
+namespace {
+
+using namespace test_support;
+
+// The draw window's state as far as a key or click on the stage may change it.
+struct DrawState
+{
+    bool loaded = false;
+    bool rolling = false;
+    bool startEnabled = false;
+    bool stopEnabled = false;
+    int option = 0;
+    QStringList results;
+    int boxes = 0;
+};
+
+DrawState stateOf(const form2 *draw, const forms::Interception &boxes)
+{
+    DrawState state;
+    state.boxes = static_cast<int>(boxes.calls().size());
+    if (!draw || draw->IsUnloaded())
+        return state;
+    state.loaded = true;
+    state.rolling = draw->Timer1().isActive();
+    state.startEnabled = draw->Command1().isEnabled();
+    state.stopEnabled = draw->Command2().isEnabled();
+    state.option = control<forms::CheckBox>(*draw, "Check1").Value();
+    for (int i = 0; i < draw->List1().ListCount(); ++i)
+        state.results << draw->List1().List(i);
+    return state;
+}
+
+// What a key on the stage should do to the draw window.
+enum class Effect {
+    Nothing,
+    Start,         // start: the timer rolls, start is off
+    Commit,        // stop: one more result line
+    AllDrawnAgain, // stop with the pool empty: the message again
+};
+
+// The draw window's states that decide what the stage's keys do.
+enum class Situation {
+    Idle,                // start on, stop off, timer off
+    BeforeFirstTick,     // both off, rolling
+    Rolling,             // start off, stop on
+    ClearedWhileRolling, // start on, stop off, still rolling
+    TickAfterClear,      // start on, stop on, rolling
+    Exhausted,           // start off, stop on, timer off, nothing left to draw
+};
+
+const char *nameOf(Situation situation)
+{
+    switch (situation) {
+    case Situation::Idle:
+        return "idle";
+    case Situation::BeforeFirstTick:
+        return "rolling before the first tick";
+    case Situation::Rolling:
+        return "rolling";
+    case Situation::ClearedWhileRolling:
+        return "rolling after a clear";
+    case Situation::TickAfterClear:
+        return "rolling after a clear and a tick";
+    case Situation::Exhausted:
+        return "all drawn";
+    }
+    return "";
+}
+
+struct Key
+{
+    const char *name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Effect)
+Q_DECLARE_METATYPE(Situation)
+
+class StageKeysTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void leavingRestoresTheDrawWindow_data();
+    void leavingRestoresTheDrawWindow();
+    void keysRunTheDrawWindowsHandlers_data();
+    void keysRunTheDrawWindowsHandlers();
+    void clicksDoNothing_data();
+    void clicksDoNothing();
+    void unloadingTheDrawWindowClosesTheStage_data();
+    void unloadingTheDrawWindowClosesTheStage();
+    void closingTheMainWindowEndsTheProgram();
+
+private:
+    // Brings the draw window into `situation` through its own handlers.
+    void enter(form2 &draw, Situation situation)
+    {
+        switch (situation) {
+        case Situation::Idle:
+            break;
+        case Situation::BeforeFirstTick:
+            draw.Command1_Click();
+            break;
+        case Situation::Rolling:
+            draw.Command1_Click();
+            draw.Timer1_Timer();
+            break;
+        case Situation::ClearedWhileRolling:
+            draw.Command1_Click();
+            draw.Timer1_Timer();
+            draw.Command4_Click();
+            break;
+        case Situation::TickAfterClear:
+            draw.Command1_Click();
+            draw.Timer1_Timer();
+            draw.Command4_Click();
+            draw.Timer1_Timer();
+            break;
+        case Situation::Exhausted:
+            // The draw window was opened on a single candidate with the
+            // option on: one draw empties the pool, the next tick finds it so.
+            draw.Command1_Click();
+            draw.Timer1_Timer();
+            draw.Command2_Click();
+            draw.Command1_Click();
+            draw.Timer1_Timer();
+            break;
+        }
+    }
+
+    forms::Interception m_boxes;
+};
+
+void StageKeysTest::initTestCase()
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    QCOMPARE(screens.size(), 2);
+    QCOMPARE(screens[0]->geometry(), kLaptop);
+    QCOMPARE(screens[1]->geometry(), kProjector);
+}
+
+void StageKeysTest::cleanup()
+{
+    resetWindows();
+    m_boxes.clear();
+}
+
+void StageKeysTest::leavingRestoresTheDrawWindow_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("leaveRolling");
+
+    for (const char *how : {"Esc", "F11", "F5", "window system close"}) {
+        QTest::addRow("%s after two draws", how) << QString::fromLatin1(how) << false;
+        QTest::addRow("%s while rolling", how) << QString::fromLatin1(how) << true;
+    }
+}
+
+void StageKeysTest::leavingRestoresTheDrawWindow()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, leaveRolling);
+
+    form2 &draw = openDrawOn(QStringLiteral("甲\r\n乙\r\n丙"));
+    control<forms::CommandButton>(draw, "Command1").SetFocus();
+    const QRect placed = draw.geometry();
+    Stage &stage = stageByF11(draw);
+    QPointer<Stage> watched(&stage);
+
+    for (int round = 0; round < 2; ++round) {
+        QTest::keyClick(&stage, Qt::Key_Space);
+        draw.Timer1_Timer();
+        QTest::keyClick(&stage, Qt::Key_Space);
+    }
+    if (leaveRolling) {
+        QTest::keyClick(&stage, Qt::Key_Space);
+        draw.Timer1_Timer();
+    }
+    const DrawState before = stateOf(&draw, m_boxes);
+    const QString display = draw.Label1().Caption();
+    QCOMPARE(before.results.size(), 2);
+
+    if (how == QStringLiteral("window system close"))
+        QVERIFY(!stage.close()); // refused as a close, taken as leaving
+    else
+        QTest::keyClick(&stage,
+                        how == QStringLiteral("Esc")       ? Qt::Key_Escape
+                            : how == QStringLiteral("F11") ? Qt::Key_F11
+                                                           : Qt::Key_F5);
+
+    QVERIFY(!draw.stage());
+    flushUnloads();
+    QVERIFY(watched.isNull());
+    QCOMPARE(instances::Loadedform2(), &draw);
+    QVERIFY(draw.isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(&draw));
+    QCOMPARE(draw.geometry(), placed);
+    QVERIFY(!draw.isMinimized());
+    const DrawState after = stateOf(&draw, m_boxes);
+    QCOMPARE(after.results, before.results);
+    QCOMPARE(after.rolling, before.rolling);
+    QCOMPARE(after.startEnabled, before.startEnabled);
+    QCOMPARE(after.stopEnabled, before.stopEnabled);
+    QCOMPARE(draw.Label1().Caption(), display);
+    QCOMPARE(control<forms::SingleLineTextBox>(draw, "Text1").Text(), before.results.last());
+    // The focus is where the handlers left it: on start after a stop, and
+    // on stop while rolling, so that the next key acts as on the stage.
+    QCOMPARE(QApplication::focusWidget()->objectName(),
+             leaveRolling ? QStringLiteral("Command2") : QStringLiteral("Command1"));
+    QVERIFY(m_boxes.calls().empty());
+}
+
+void StageKeysTest::keysRunTheDrawWindowsHandlers_data()
+{
+    QTest::addColumn<Key>("key");
+    QTest::addColumn<bool>("held");
+    QTest::addColumn<Situation>("situation");
+    QTest::addColumn<Effect>("effect");
+
+    // What presentation remotes send for "next", and the keyboard's own.
+    const Key advance[] = {
+        {"Space", Qt::Key_Space, {}},       {"Enter", Qt::Key_Enter, {}},
+        {"Return", Qt::Key_Return, {}},     {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier},
+        {"PageDown", Qt::Key_PageDown, {}}, {"Right", Qt::Key_Right, {}},
+        {"Down", Qt::Key_Down, {}},
+    };
+    // "Back" and "blank screen" on remotes, and keys that would act on a
+    // control of the draw window if the stage passed them on.
+    const Key inert[] = {
+        {"PageUp", Qt::Key_PageUp, {}},
+        {"Left", Qt::Key_Left, {}},
+        {"Up", Qt::Key_Up, {}},
+        {"B", Qt::Key_B, {}},
+        {"period", Qt::Key_Period, {}},
+        {"Tab", Qt::Key_Tab, {}},
+        {"Backspace", Qt::Key_Backspace, {}},
+        {"Delete", Qt::Key_Delete, {}},
+        {"Home", Qt::Key_Home, {}},
+        {"End", Qt::Key_End, {}},
+        {"C", Qt::Key_C, {}},
+        {"W", Qt::Key_W, {}},
+        {"1", Qt::Key_1, {}},
+        {"F1", Qt::Key_F1, {}},
+        {"F4", Qt::Key_F4, {}},
+        {"Menu", Qt::Key_Menu, {}},
+        {"Ctrl+Space", Qt::Key_Space, Qt::ControlModifier},
+        {"Shift+Space", Qt::Key_Space, Qt::ShiftModifier},
+        {"Alt+Return", Qt::Key_Return, Qt::AltModifier},
+        {"Ctrl+W", Qt::Key_W, Qt::ControlModifier},
+        {"Alt+F4", Qt::Key_F4, Qt::AltModifier},
+        {"Ctrl+F11", Qt::Key_F11, Qt::ControlModifier},
+    };
+    const std::pair<Situation, Effect> situations[] = {
+        {Situation::Idle, Effect::Start},
+        {Situation::BeforeFirstTick, Effect::Nothing},
+        {Situation::Rolling, Effect::Commit},
+        {Situation::ClearedWhileRolling, Effect::Start},
+        // Both buttons on: start wins, as the rule says.
+        {Situation::TickAfterClear, Effect::Start},
+        {Situation::Exhausted, Effect::AllDrawnAgain},
+    };
+    for (const auto &[situation, effect] : situations) {
+        for (const Key &key : advance)
+            QTest::addRow("%s, %s", key.name, nameOf(situation)) << key << false << situation << effect;
+        QTest::addRow("Space held, %s", nameOf(situation))
+            << Key{"Space", Qt::Key_Space, {}} << true << situation << Effect::Nothing;
+    }
+    for (const Situation situation : {Situation::Idle, Situation::Rolling, Situation::Exhausted}) {
+        for (const Key &key : inert)
+            QTest::addRow("%s, %s", key.name, nameOf(situation)) << key << false << situation << Effect::Nothing;
+    }
+}
+
+void StageKeysTest::keysRunTheDrawWindowsHandlers()
+{
+    QFETCH(Key, key);
+    QFETCH(bool, held);
+    QFETCH(Situation, situation);
+    QFETCH(Effect, effect);
+
+    const bool exhausted = situation == Situation::Exhausted;
+    form2 &draw = openDrawOn(exhausted ? QStringLiteral("甲") : QStringLiteral("甲\r\n乙\r\n丙"));
+    if (exhausted)
+        test_support::click(draw, "Check1");
+    Stage &stage = stageByF11(draw);
+    enter(draw, situation);
+    const DrawState before = stateOf(&draw, m_boxes);
+
+    if (held) {
+        QKeyEvent press(QEvent::KeyPress, key.key, key.modifiers, QStringLiteral(" "), true);
+        QApplication::sendEvent(&stage, &press);
+    } else {
+        QTest::keyClick(&stage, key.key, key.modifiers);
+    }
+
+    const DrawState after = stateOf(&draw, m_boxes);
+    QVERIFY(after.loaded);
+    QCOMPARE(draw.stage(), &stage);
+    QCOMPARE(after.option, before.option);
+    switch (effect) {
+    case Effect::Nothing:
+        QCOMPARE(after.rolling, before.rolling);
+        QCOMPARE(after.startEnabled, before.startEnabled);
+        QCOMPARE(after.stopEnabled, before.stopEnabled);
+        QCOMPARE(after.results, before.results);
+        QCOMPARE(after.boxes, before.boxes);
+        break;
+    case Effect::Start:
+        QVERIFY(after.rolling);
+        QVERIFY(!after.startEnabled);
+        QCOMPARE(after.stopEnabled, before.stopEnabled);
+        QCOMPARE(after.results, before.results);
+        QCOMPARE(after.boxes, before.boxes);
+        break;
+    case Effect::Commit:
+        QVERIFY(!after.rolling);
+        QVERIFY(after.startEnabled);
+        QVERIFY(!after.stopEnabled);
+        QCOMPARE(after.results.size(), before.results.size() + 1);
+        QCOMPARE(after.results.mid(0, before.results.size()), before.results);
+        QCOMPARE(after.results.last(), QStringLiteral("%1：%2").arg(after.results.size()).arg(draw.Label1().Caption()));
+        QCOMPARE(after.boxes, before.boxes);
+        break;
+    case Effect::AllDrawnAgain:
+        QVERIFY(!after.rolling);
+        QVERIFY(after.startEnabled);
+        QCOMPARE(after.results, before.results);
+        QCOMPARE(after.boxes, before.boxes + 1);
+        QCOMPARE(m_boxes.calls().back().text, kAllDrawnBox.text);
+        break;
+    }
+}
+
+void StageKeysTest::clicksDoNothing_data()
+{
+    QTest::addColumn<QString>("click");
+    QTest::addColumn<Situation>("situation");
+    for (const char *click : {"left", "right", "middle", "double", "wheel"}) {
+        for (const Situation situation : {Situation::Idle, Situation::Rolling})
+            QTest::addRow("%s, %s", click, nameOf(situation)) << QString::fromLatin1(click) << situation;
+    }
+}
+
+void StageKeysTest::clicksDoNothing()
+{
+    QFETCH(QString, click);
+    QFETCH(Situation, situation);
+
+    form2 &draw = openDrawOn(QStringLiteral("甲\r\n乙"));
+    Stage &stage = stageByF11(draw);
+    enter(draw, situation);
+    const DrawState before = stateOf(&draw, m_boxes);
+
+    // The middle of the stage, the display, the results, the corners.
+    const QPoint where[] = {stage.rect().center(), QPoint(stage.width() / 2, stage.height() / 3),
+                            QPoint(stage.width() / 2, stage.height() * 2 / 3), QPoint(1, 1),
+                            QPoint(stage.width() - 2, stage.height() - 2)};
+    for (const QPoint &point : where) {
+        if (click == QStringLiteral("left"))
+            QTest::mouseClick(&stage, Qt::LeftButton, {}, point);
+        else if (click == QStringLiteral("right"))
+            QTest::mouseClick(&stage, Qt::RightButton, {}, point);
+        else if (click == QStringLiteral("middle"))
+            QTest::mouseClick(&stage, Qt::MiddleButton, {}, point);
+        else if (click == QStringLiteral("double"))
+            QTest::mouseDClick(&stage, Qt::LeftButton, {}, point);
+        else {
+            QWheelEvent wheel(point, stage.mapToGlobal(point), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                              Qt::NoScrollPhase, false);
+            QApplication::sendEvent(&stage, &wheel);
+        }
+    }
+
+    const DrawState after = stateOf(&draw, m_boxes);
+    QVERIFY(after.loaded);
+    QCOMPARE(draw.stage(), &stage);
+    QVERIFY(stage.isVisible());
+    QCOMPARE(after.rolling, before.rolling);
+    QCOMPARE(after.startEnabled, before.startEnabled);
+    QCOMPARE(after.stopEnabled, before.stopEnabled);
+    QCOMPARE(after.option, before.option);
+    QCOMPARE(after.results, before.results);
+    QCOMPARE(after.boxes, before.boxes);
+}
+
+void StageKeysTest::unloadingTheDrawWindowClosesTheStage_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("back command") << QStringLiteral("back command");
+    QTest::newRow("close box") << QStringLiteral("close box");
+    QTest::newRow("closing the main window") << QStringLiteral("closing the main window");
+}
+
+void StageKeysTest::unloadingTheDrawWindowClosesTheStage()
+{
+    QFETCH(QString, how);
+
+    form2 &draw = openDrawOn(QStringLiteral("甲\r\n乙"));
+    Stage &stage = stageByF11(draw);
+    QPointer<Stage> watched(&stage);
+    QPointer<form2> drawWatched(&draw);
+
+    if (how == QStringLiteral("back command"))
+        draw.Command3_Click();
+    else if (how == QStringLiteral("close box"))
+        QVERIFY(draw.close());
+    else
+        QVERIFY(instances::Form1().close());
+    if (how != QStringLiteral("closing the main window")) {
+        // Gone from the screen at once, before the main window comes back.
+        QVERIFY(!stage.isVisible());
+        QVERIFY(instances::Form1().isVisible());
+    }
+    flushUnloads();
+    QVERIFY(watched.isNull());
+    QVERIFY(drawWatched.isNull());
+    QVERIFY(!instances::Loadedform2());
+    QVERIFY(m_boxes.calls().empty());
+}
+
+void StageKeysTest::closingTheMainWindowEndsTheProgram()
+{
+    form2 &draw = openDrawOn(QStringLiteral("甲\r\n乙"));
+    stageByF11(draw);
+
+    // The open stage keeps the program from ending no more than the draw
+    // window would.
+    const std::optional<int> status = runUntilMainClosed();
+    QVERIFY(status);
+    QCOMPARE(*status, 0);
+    QVERIFY(!instances::Loadedform2());
+}
+
+QTEST_MAIN(StageKeysTest)
+#include "stage_keys_test.moc"

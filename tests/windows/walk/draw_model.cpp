@@ -1,0 +1,350 @@
+#include "draw_model.h"
+
+#include "walk.h"
+
+#include "forms/check_box.h"
+#include "forms/command_button.h"
+#include "forms/label.h"
+#include "forms/list_box.h"
+#include "forms/single_line_text_box.h"
+#include "tests/support/controls.h"
+#include "tests/support/expected.h"
+#include "tests/support/windows.h"
+#include "windows/form2.h"
+#include "windows/instances.h"
+
+#include <QAbstractButton>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+using namespace test_support;
+
+namespace walk {
+
+// A click on a window brings it forward: each action on the draw window
+// starts here.
+form2 *DrawModel::window(const char *what)
+{
+    form2 *const window = instances::Loadedform2();
+    if (window) {
+        m_walk.log(QStringLiteral("draw: %1").arg(QLatin1String(what)));
+        m_walk.setFront(window);
+    }
+    return window;
+}
+
+void DrawModel::click(form2 &window, const char *name)
+{
+    QWidget &target = control(window, name);
+    if (target.isEnabled() && (target.focusPolicy() & Qt::ClickFocus))
+        m_chosen = &target;
+    test_support::click(window, name);
+}
+
+void DrawModel::commanded()
+{
+    if (!m_walk.main().holdsCandidates()) {
+        m_walk.expectBox(kNoContentBox);
+        return;
+    }
+    if (m_expected.open) {
+        // Shown again beside the stage, if that is open.
+        m_expected.minimized = false;
+        m_expected.hidden = false;
+        m_walk.setFront(instances::Loadedform2());
+        return;
+    }
+    m_expected = Expected{};
+    m_expected.open = true;
+    m_focusOnOpen = true;
+    m_walk.setFront(instances::Loadedform2());
+    m_expected.longSession = m_walk.chance(25);
+    ++m_loads;
+    m_expected.candidates = m_walk.main().candidates();
+    m_expected.notDrawn = m_expected.candidates;
+    if (form2 *const opened = instances::Loadedform2()) {
+        opened->setRandomSource([this] {
+            ++m_numbersTaken;
+            switch (m_walk.below(20)) {
+            case 0:
+                m_lastR = 0.0;
+                break;
+            case 1:
+                m_lastR = std::nextafter(1.0, 0.0);
+                break;
+            default:
+                m_lastR = double(m_walk.bits() >> 11) * 0x1.0p-53;
+            }
+            return m_lastR;
+        });
+    }
+}
+
+void DrawModel::start()
+{
+    form2 *const draw = window("start");
+    if (!draw)
+        return m_walk.main().drawCommand();
+    click(*draw, "Command1");
+    if (m_expected.startEnabled)
+        started();
+}
+
+void DrawModel::started()
+{
+    m_expected.rolling = true;
+    m_expected.startEnabled = false;
+}
+
+void DrawModel::tickOnce(form2 &draw)
+{
+    // Through the timer's own connection, as a real tick arrives.
+    const int taken = m_numbersTaken;
+    tick(draw);
+    m_expected.stopEnabled = true;
+    const bool exhausted = m_expected.noRepetition ? m_expected.notDrawn.isEmpty() : m_expected.candidates.isEmpty();
+    if (exhausted) {
+        m_expected.rolling = false;
+        m_walk.expectBox(kAllDrawnBox);
+        QCOMPARE(m_numbersTaken, taken);
+        return;
+    }
+    QCOMPARE(m_numbersTaken, taken + 1);
+    const QString shown = control<forms::Label>(draw, "Label1").Caption();
+    if (m_expected.noRepetition) {
+        QVERIFY2(m_expected.notDrawn.contains(shown), qPrintable(QStringLiteral("shown, not in play: ") + shown));
+    } else {
+        // Int(r * n): every candidate of the load can come up.
+        const auto index = qsizetype(std::floor(m_lastR * double(m_expected.candidates.size())));
+        QCOMPARE(shown, m_expected.candidates.at(index));
+    }
+    m_expected.display = shown;
+}
+
+void DrawModel::ticks()
+{
+    form2 *const draw = window("ticks");
+    if (!draw)
+        return m_walk.main().drawCommand();
+    // Only a running timer ticks.
+    for (int i = int(m_walk.below(3)); i >= 0 && m_expected.rolling; --i) {
+        tickOnce(*draw);
+        if (QTest::currentTestFailed())
+            return;
+    }
+}
+
+void DrawModel::stop()
+{
+    form2 *const draw = window("stop");
+    if (!draw)
+        return m_walk.main().drawCommand();
+    click(*draw, "Command2");
+    if (m_expected.stopEnabled)
+        stopped();
+}
+
+void DrawModel::stopped()
+{
+    m_expected.startEnabled = true;
+    m_expected.stopEnabled = false;
+    m_expected.rolling = false;
+    const bool exhausted = m_expected.noRepetition ? m_expected.notDrawn.isEmpty() : m_expected.candidates.isEmpty();
+    if (exhausted) {
+        m_walk.expectBox(kAllDrawnBox);
+        return;
+    }
+    const QString line = resultLine(m_expected.results.size() + 1, m_expected.display);
+    m_expected.results << line;
+    m_expected.selectedLine = line;
+    ++m_commits;
+    m_longestResultList = std::max(m_longestResultList, int(m_expected.results.size()));
+    if (m_expected.noRepetition)
+        QVERIFY2(m_expected.notDrawn.removeOne(m_expected.display),
+                 qPrintable(QStringLiteral("committed twice: ") + m_expected.display));
+}
+
+void DrawModel::reload()
+{
+    ++m_loads;
+    m_expected.candidates = m_walk.main().candidates();
+    m_expected.notDrawn = m_expected.candidates;
+    m_expected.results.clear();
+    m_expected.startEnabled = true;
+    m_expected.stopEnabled = false;
+}
+
+void DrawModel::clear()
+{
+    form2 *const draw = window("clear");
+    if (!draw)
+        return m_walk.main().drawCommand();
+    click(*draw, "Command4");
+    reload();
+}
+
+void DrawModel::toggleOption()
+{
+    form2 *const draw = window("option");
+    if (!draw)
+        return m_walk.main().drawCommand();
+    click(*draw, "Check1");
+    m_expected.noRepetition = !m_expected.noRepetition;
+    reload();
+}
+
+void DrawModel::clickResultLine()
+{
+    form2 *const draw = window("click a result line");
+    if (!draw)
+        return m_walk.main().drawCommand();
+    auto &list = control<forms::ListBox>(*draw, "List1");
+    if (list.ListCount() == 0)
+        return;
+    const int row = int(m_walk.below(std::uint64_t(list.ListCount())));
+    m_walk.log(QStringLiteral("draw: line %1").arg(row));
+    m_chosen = &list;
+    clickLine(list, row);
+    if (row < m_expected.results.size())
+        m_expected.selectedLine = m_expected.results[row];
+}
+
+void DrawModel::back()
+{
+    form2 *const draw = window("back");
+    if (!draw)
+        return m_walk.main().drawCommand();
+    click(*draw, "Command3");
+    wentBack();
+}
+
+void DrawModel::wentBack()
+{
+    m_expected.open = false;
+    m_walk.setFront(instances::LoadedForm1());
+}
+
+void DrawModel::close()
+{
+    form2 *const draw = window("close box");
+    if (!draw)
+        return m_walk.main().drawCommand();
+    QVERIFY(draw->close());
+    wentBack();
+}
+
+void DrawModel::minimiseOrRestore()
+{
+    form2 *const draw = window(m_expected.minimized ? "restore" : "minimise");
+    if (!draw)
+        return m_walk.main().drawCommand();
+    if (m_expected.minimized)
+        draw->showNormal();
+    else
+        draw->showMinimized();
+    m_expected.minimized = !m_expected.minimized;
+}
+
+void DrawModel::pressKey(QWidget *target, Qt::Key key, Qt::KeyboardModifiers modifiers)
+{
+    QWidget *const active = instances::Loadedform2();
+    const bool space = key == Qt::Key_Space;
+    const bool activates = space || key == Qt::Key_Return || key == Qt::Key_Enter;
+    const QString name = target->objectName();
+    auto *const button = qobject_cast<forms::CommandButton *>(target);
+    const bool pressesButton = button && button->isEnabled() && activates;
+
+    // What stands to change, read before the key.
+    auto *const lineBox = qobject_cast<forms::SingleLineTextBox *>(target);
+    const int lineFrom
+        = lineBox ? (lineBox->hasSelectedText() ? lineBox->selectionStart() : lineBox->cursorPosition()) : 0;
+    const int lineLength = lineBox ? int(lineBox->selectedText().size()) : 0;
+    auto *const list = qobject_cast<forms::ListBox *>(target);
+    const int rowBefore = list ? list->currentRow() : -1;
+
+    QTest::keyClick(target, key, modifiers);
+
+    const bool arrow = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
+    // Arrows on a button or the check box move the focus as Tab does.
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab || (arrow && qobject_cast<QAbstractButton *>(target))) {
+        m_chosen = active->focusWidget();
+    } else if (pressesButton) {
+        if (name == QLatin1String("Command1"))
+            started();
+        else if (name == QLatin1String("Command2"))
+            stopped();
+        else if (name == QLatin1String("Command3"))
+            wentBack();
+        else if (name == QLatin1String("Command4"))
+            reload();
+    } else if (space && name == QLatin1String("Check1")) {
+        m_expected.noRepetition = !m_expected.noRepetition;
+        reload();
+    } else if (lineBox && space) {
+        m_expected.selectedLine.replace(lineFrom, lineLength, QStringLiteral(" "));
+    } else if (list) {
+        const int row = list->currentRow();
+        if (row != rowBefore) {
+            QVERIFY2(rowBefore == -1 || std::abs(row - rowBefore) == 1,
+                     qPrintable(QStringLiteral("a key moved the selection from %1 to %2").arg(rowBefore).arg(row)));
+            m_expected.selectedLine = m_expected.results.value(row);
+        }
+        if (key == Qt::Key_C && row >= 0)
+            QCOMPARE(QGuiApplication::clipboard()->text(), m_expected.results.value(row));
+    }
+}
+
+void DrawModel::checkFocus()
+{
+    const form2 *const draw = instances::Loadedform2();
+    if (!draw)
+        return;
+    QWidget *const focus = draw->focusWidget();
+    if (m_focusOnOpen) {
+        m_chosen = focus;
+        m_focusOnOpen = false;
+        return;
+    }
+    for (const char *name : {"Command3", "Command4", "Check1", "List1"}) {
+        if (focus == &control(*draw, name) && focus != m_chosen)
+            QFAIL(qPrintable(
+                QStringLiteral("the focus went to %1, where the user did not put it").arg(QLatin1String(name))));
+    }
+}
+
+void DrawModel::check()
+{
+    form2 *const draw = instances::Loadedform2();
+    QCOMPARE(draw != nullptr, m_expected.open);
+    if (!draw)
+        return;
+    QCOMPARE(draw->Timer1().isActive(), m_expected.rolling);
+    QCOMPARE(control<forms::CommandButton>(*draw, "Command1").isEnabled(), m_expected.startEnabled);
+    QCOMPARE(control<forms::CommandButton>(*draw, "Command2").isEnabled(), m_expected.stopEnabled);
+    QCOMPARE(control<forms::CheckBox>(*draw, "Check1").Value(), m_expected.noRepetition ? 1 : 0);
+    QCOMPARE(draw->isMinimized(), m_expected.minimized);
+    QCOMPARE(draw->isVisible(), !m_expected.hidden);
+
+    const QStringList results = resultLines(*draw);
+    QCOMPARE(draw->State().ResultNo(), results.size() + 1);
+    QCOMPARE(results, m_expected.results);
+    QCOMPARE(control<forms::Label>(*draw, "Label1").Caption(), m_expected.display);
+    QCOMPARE(control<forms::SingleLineTextBox>(*draw, "Text1").Text(), m_expected.selectedLine);
+
+    const draw::DrawState &state = draw->State();
+    QCOMPARE(toList(state.AllEntries()), m_expected.candidates);
+    // The pool in play is exactly the multiset of candidates not yet drawn.
+    QVERIFY(state.LastIndex() >= -1 && std::size_t(state.LastIndex() + 1) <= state.Pool().size());
+    QStringList inPlay = poolInPlay(*draw);
+    QStringList expected = m_expected.noRepetition ? m_expected.notDrawn : m_expected.candidates;
+    inPlay.sort();
+    expected.sort();
+    QCOMPARE(inPlay, expected);
+}
+
+} // namespace walk

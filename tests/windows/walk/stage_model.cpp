@@ -1,0 +1,113 @@
+#include "stage_model.h"
+
+#include "walk.h"
+
+#include "forms/label.h"
+#include "windows/form2.h"
+#include "windows/instances.h"
+#include "windows/stage.h"
+
+#include <QKeySequence>
+#include <QTest>
+
+namespace walk {
+
+namespace {
+
+// The stage's window, or null when it is closed.
+Stage *openStage()
+{
+    form2 *const draw = instances::Loadedform2();
+    return draw ? draw->stage() : nullptr;
+}
+
+} // namespace
+
+// A double-click on the display: the keys that open the stage are window
+// shortcuts, which need a window the offscreen platform has activated.
+void StageModel::open()
+{
+    form2 *const draw = m_walk.draw().window("double-click the display");
+    if (!draw)
+        return m_walk.main().drawCommand();
+    DrawModel::Expected &expected = m_walk.draw().expected();
+    if (expected.minimized)
+        return m_walk.draw().minimiseOrRestore();
+    QTest::mouseDClick(&draw->Label1(), Qt::LeftButton);
+    expected.stage = true;
+    expected.hidden = true;
+    ++m_opened;
+    m_walk.setFront(draw->stage());
+}
+
+// A key to the stage: the remote's keys advance the draw, the others do nothing.
+void StageModel::pressKey()
+{
+    Stage *const stage = openStage();
+    if (!stage)
+        return open();
+    struct Key
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool advances;
+    };
+    static const Key kKeys[] = {
+        {Qt::Key_Space, Qt::NoModifier, true},     {Qt::Key_Return, Qt::NoModifier, true},
+        {Qt::Key_Enter, Qt::KeypadModifier, true}, {Qt::Key_PageDown, Qt::NoModifier, true},
+        {Qt::Key_Right, Qt::NoModifier, true},     {Qt::Key_Down, Qt::NoModifier, true},
+        {Qt::Key_PageUp, Qt::NoModifier, false},   {Qt::Key_Left, Qt::NoModifier, false},
+        {Qt::Key_Up, Qt::NoModifier, false},       {Qt::Key_B, Qt::NoModifier, false},
+        {Qt::Key_Period, Qt::NoModifier, false},   {Qt::Key_Tab, Qt::NoModifier, false},
+        {Qt::Key_Delete, Qt::NoModifier, false},   {Qt::Key_C, Qt::ControlModifier, false},
+    };
+    const Key &key = kKeys[m_walk.below(std::size(kKeys))];
+    m_walk.log(QStringLiteral("stage: key %1").arg(QKeySequence(key.key | key.modifiers).toString()));
+    QTest::keyClick(stage, key.key, key.modifiers);
+    ++m_keys;
+    if (!key.advances)
+        return;
+    const DrawModel::Expected &expected = m_walk.draw().expected();
+    if (expected.startEnabled)
+        m_walk.draw().started();
+    else if (expected.stopEnabled)
+        m_walk.draw().stopped();
+}
+
+void StageModel::leave()
+{
+    Stage *const stage = openStage();
+    if (!stage)
+        return open();
+    static constexpr Qt::Key kKeys[] = {Qt::Key_Escape, Qt::Key_F11, Qt::Key_F5};
+    const Qt::Key key = kKeys[m_walk.below(std::size(kKeys))];
+    m_walk.log(QStringLiteral("stage: leave by %1").arg(QKeySequence(key).toString()));
+    QTest::keyClick(stage, key);
+    DrawModel::Expected &expected = m_walk.draw().expected();
+    expected.stage = false;
+    expected.hidden = false;
+    expected.minimized = false; // shown again in front
+    m_walk.setFront(instances::Loadedform2());
+}
+
+void StageModel::check()
+{
+    if (!instances::Loadedform2())
+        return;
+    const DrawModel::Expected &expected = m_walk.draw().expected();
+    Stage *const stage = openStage();
+    QCOMPARE(stage != nullptr, expected.stage);
+    if (!stage)
+        return;
+    // A view of the draw window, in its place: the candidate on display and
+    // the latest five results, newest first.
+    QVERIFY(stage->isVisible());
+    stage->grab();
+    QCOMPARE(stage->shown().candidate, expected.display);
+    QStringList latest;
+    for (qsizetype i = expected.results.size() - 1; i >= 0 && latest.size() < 5; --i)
+        latest << expected.results[i];
+    QCOMPARE(stage->shown().results, latest);
+}
+
+} // namespace walk

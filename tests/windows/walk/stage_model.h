@@ -1,0 +1,34 @@
+#pragma once
+
+// The walk's model of the stage: opened by a double-click on the draw
+// window's display, driven by a remote's keys, left by Esc, F11 or F5. It
+// shows the draw window's display and latest results, so its expectations
+// are the draw model's; whether it is open is the draw window's state too.
+
+namespace walk {
+
+class Walk;
+
+class StageModel
+{
+public:
+    explicit StageModel(Walk &walk)
+        : m_walk(walk)
+    {}
+
+    void open();
+    void pressKey();
+    void leave();
+
+    void check();
+
+    [[nodiscard]] int opened() const { return m_opened; }
+    [[nodiscard]] int keys() const { return m_keys; }
+
+private:
+    Walk &m_walk;
+    int m_opened = 0;
+    int m_keys = 0;
+};
+
+} // namespace walk
