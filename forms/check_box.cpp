@@ -1,5 +1,9 @@
 #include "check_box.h"
 
+#include "remote_keys.h"
+
+#include <QKeyEvent>
+
 namespace forms {
 
 CheckBox::CheckBox(QWidget *parent, const QString &name, const QString &caption, const TwipsRect &rect)
@@ -9,6 +13,17 @@ CheckBox::CheckBox(QWidget *parent, const QString &name, const QString &caption,
     setObjectName(name);
     // clicked, unlike toggled, comes from the user only: after the toggle.
     connect(this, &QCheckBox::clicked, this, &CheckBox::Click);
+}
+
+void CheckBox::keyPressEvent(QKeyEvent *event)
+{
+    if (IsRemoteKey(*event)) {
+        event->accept();
+        if (IsRemoteNext(*event) && !event->isAutoRepeat())
+            emit RemoteNext();
+        return;
+    }
+    QCheckBox::keyPressEvent(event);
 }
 
 } // namespace forms

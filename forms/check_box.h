@@ -1,7 +1,8 @@
 #pragma once
 
 // A check box whose Value is 0 (unchecked) or 1 (checked); a user's click
-// toggles it and then raises Click.
+// toggles it and then raises Click. A presentation remote's keys
+// (forms/remote_keys.h) never move the focus; its "next" raises RemoteNext.
 
 #include "extent.h"
 
@@ -20,6 +21,10 @@ public:
 
 signals:
     void Click();
+    void RemoteNext();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
 };
 
 } // namespace forms

@@ -1,5 +1,7 @@
 #include "command_button.h"
 
+#include "remote_keys.h"
+
 #include <QKeyEvent>
 
 namespace forms {
@@ -14,6 +16,12 @@ CommandButton::CommandButton(QWidget *parent, const QString &name, const QString
 
 void CommandButton::keyPressEvent(QKeyEvent *event)
 {
+    if (IsRemoteKey(*event)) {
+        event->accept();
+        if (IsRemoteNext(*event) && !event->isAutoRepeat())
+            emit RemoteNext();
+        return;
+    }
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
     if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
         // A held key clicks once, as Space does.

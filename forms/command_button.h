@@ -3,7 +3,9 @@
 // A command button placed in twips. Space, Enter, Return and keypad Enter
 // click it when it has the focus. Disabling it while it has the focus leaves
 // the focus waiting on its window rather than handing it to the next
-// control, which could be a button the user never chose.
+// control, which could be a button the user never chose. A presentation
+// remote's keys (forms/remote_keys.h) never move the focus; its "next"
+// raises RemoteNext, for the window to decide what it means.
 
 #include "extent.h"
 
@@ -19,6 +21,9 @@ public:
     CommandButton(QWidget *parent, const QString &name, const QString &caption, const TwipsRect &rect);
 
     void SetFocus() { setFocus(Qt::OtherFocusReason); }
+
+signals:
+    void RemoteNext();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

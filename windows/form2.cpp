@@ -99,6 +99,12 @@ form2::form2(QWidget *owner)
     connect(m_List1, &forms::ListBox::Click, this, forms::Handler(this, &form2::List1_Click));
     connect(m_Timer1, &QTimer::timeout, this, forms::Handler(this, &form2::Timer1_Timer));
 
+    // A presentation remote's "next" on whichever button or option has the
+    // focus; its other keys do nothing there.
+    for (forms::CommandButton *const button : {m_Command1, m_Command2, m_Command3, m_Command4})
+        connect(button, &forms::CommandButton::RemoteNext, this, forms::Handler(this, &form2::RemoteNext));
+    connect(m_Check1, &forms::CheckBox::RemoteNext, this, forms::Handler(this, &form2::RemoteNext));
+
     // F11 as in a browser, F5 (Shift+F5 on some remotes) as in a slide show.
     auto *const stageKeys = new QShortcut(this);
     stageKeys->setKeys({QKeySequence(Qt::Key_F11), QKeySequence(Qt::Key_F5), QKeySequence(Qt::SHIFT | Qt::Key_F5)});
@@ -207,6 +213,14 @@ void form2::Form_Unload()
 {
     closeStage();
     Command3_Click();
+}
+
+void form2::RemoteNext()
+{
+    if (m_Command1->isEnabled())
+        Command1_Click();
+    else if (m_Command2->isEnabled())
+        Command2_Click();
 }
 
 bool form2::noRepetition() const

@@ -6,7 +6,8 @@
 // Check1, takes it out of the pool. The candidates, the lines of the main
 // window's Text2 that are not blank, are read at every load: opening, clear
 // (Command4) and each change of the option. The draw state itself lives in
-// draw::DrawState.
+// draw::DrawState. A presentation remote's "next" on a button or the
+// option starts or stops the draw, as on the stage.
 
 #include "draw/draw_state.h"
 #include "forms/form.h"
@@ -64,6 +65,10 @@ public:
     void Check1_Click();
     void List1_Click();
     void Timer1_Timer();
+
+    // A remote's "next": start when start is enabled, otherwise stop when
+    // stop is enabled.
+    void RemoteNext();
 
 protected:
     void Form_Resize() override;
