@@ -3,6 +3,7 @@
 #include "form1.h"
 #include "stage.h"
 
+#include "draw/kept_results.h"
 #include "forms/check_box.h"
 #include "forms/command_button.h"
 #include "forms/fonts.h"
@@ -20,6 +21,9 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
+
+#include <string>
+#include <vector>
 
 using forms::TwipsRect;
 
@@ -105,6 +109,13 @@ form2::form2(QWidget *owner)
         connect(button, &forms::CommandButton::RemoteNext, this, forms::Handler(this, &form2::RemoteNext));
     connect(m_Check1, &forms::CheckBox::RemoteNext, this, forms::Handler(this, &form2::RemoteNext));
 
+    // Ctrl+Z in Text1 is the box's own undo, which takes the key before this.
+    auto *const restoreKey = new QShortcut(QKeySequence::Undo, this);
+    restoreKey->setAutoRepeat(false);
+    connect(restoreKey, &QShortcut::activated, this, forms::Handler(this, &form2::RestoreResults));
+    m_List1->OfferRestore([this] { return CanRestoreResults(); });
+    connect(m_List1, &forms::ListBox::Restore, this, forms::Handler(this, &form2::RestoreResults));
+
     // F11 as in a browser, F5 (Shift+F5 on some remotes) as in a slide show.
     auto *const stageKeys = new QShortcut(this);
     stageKeys->setKeys({QKeySequence(Qt::Key_F11), QKeySequence(Qt::Key_F5), QKeySequence(Qt::SHIFT | Qt::Key_F5)});
@@ -131,6 +142,7 @@ void form2::LoadCandidates()
 void form2::Command4_Click()
 {
     m_state.ResetNumbering();
+    keepResults();
     m_List1->Clear();
     m_Command1->setEnabled(true);
     m_Command2->setEnabled(true);
@@ -212,7 +224,45 @@ void form2::Form_Resize()
 void form2::Form_Unload()
 {
     closeStage();
+    keepResults();
     Command3_Click();
+}
+
+void form2::keepResults()
+{
+    std::vector<std::u16string> lines;
+    lines.reserve(static_cast<std::size_t>(m_List1->ListCount()));
+    for (int index = 0; index < m_List1->ListCount(); ++index)
+        lines.emplace_back(forms::View(m_List1->List(index)));
+    instances::KeptResults().Keep(std::move(lines));
+}
+
+bool form2::CanRestoreResults() const
+{
+    return m_List1->ListCount() == 0 && !instances::KeptResults().Empty();
+}
+
+void form2::RestoreResults()
+{
+    if (!CanRestoreResults())
+        return;
+    const std::vector<std::u16string> &lines = instances::KeptResults().Lines();
+    // List1 is empty, so the lines come back as 1 to n and the next is n + 1.
+    m_state.ResumeNumbering(lines.size());
+    if (noRepetition()) {
+        std::vector<std::u16string_view> winners;
+        winners.reserve(lines.size());
+        for (const std::u16string &line : lines)
+            winners.push_back(draw::ResultCandidate(line));
+        m_state.RemoveWinners(winners);
+    }
+    // The candidate on display was picked from the pool before it changed:
+    // stop waits for the next tick, as after a clear.
+    if (m_Timer1->isActive())
+        m_Command2->setEnabled(false);
+    for (const std::u16string &line : lines)
+        m_List1->AddItem(forms::ToQString(line));
+    m_List1->setListIndex(m_List1->ListCount() - 1);
 }
 
 void form2::RemoteNext()
