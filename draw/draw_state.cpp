@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 
 namespace draw {
@@ -38,6 +39,13 @@ void DrawState::CommitPicked(const std::function<void(std::u16string_view line)>
 void DrawState::AdvanceNumbering()
 {
     m_resultNo = CheckedAdd(m_resultNo, 1);
+}
+
+void DrawState::ResumeNumbering(std::size_t count)
+{
+    if (count > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
+        throw std::overflow_error("result count does not fit 32 bits");
+    m_resultNo = CheckedAdd(static_cast<std::int32_t>(count), 1);
 }
 
 std::int32_t DrawState::IndexFor(double r) const
@@ -77,6 +85,27 @@ void DrawState::RemovePicked()
     m_lastIndex = CheckedSub(m_lastIndex, 1);
 }
 
+void DrawState::RemoveWinners(const std::vector<std::u16string_view> &winners)
+{
+    std::unordered_map<std::u16string_view, std::size_t> owed;
+    owed.reserve(winners.size());
+    for (const std::u16string_view winner : winners)
+        ++owed[entries::EntryKey(winner)];
+    // From the top down, so that the candidate moved into a freed slot has
+    // already been looked at.
+    for (std::int32_t index = m_lastIndex; index >= 0 && !owed.empty(); --index) {
+        const auto slot = static_cast<std::size_t>(index);
+        const auto debt = owed.find(entries::EntryKey(m_pool.at(slot)));
+        if (debt == owed.end())
+            continue;
+        if (--debt->second == 0)
+            owed.erase(debt);
+        if (index != m_lastIndex)
+            m_pool.at(slot) = m_pool.at(static_cast<std::size_t>(m_lastIndex));
+        m_lastIndex = CheckedSub(m_lastIndex, 1);
+    }
+}
+
 bool HasCandidates(std::u16string_view text)
 {
     // CR and LF are White_Space themselves, so the whole text trims to
@@ -91,6 +120,12 @@ std::u16string ResultLine(std::int32_t resultNo, std::u16string_view candidate)
     line += u'\uFF1A';
     line += candidate;
     return line;
+}
+
+std::u16string_view ResultCandidate(std::u16string_view line)
+{
+    const std::size_t colon = line.find(u'\uFF1A');
+    return colon == std::u16string_view::npos ? line : line.substr(colon + 1);
 }
 
 } // namespace draw

@@ -6,6 +6,7 @@
 // handlers decide when each operation runs; this class keeps the numbers
 // and arrays consistent and checks every index and counter.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -26,6 +27,10 @@ public:
     void ResetNumbering() { m_resultNo = 1; }
     // resultNo + 1; throws std::overflow_error past the 32-bit maximum.
     void AdvanceNumbering();
+    // After `count` result lines came back into an empty result list, which
+    // numbers its lines 1 to count: resultNo becomes count + 1. Throws
+    // std::overflow_error past the 32-bit maximum.
+    void ResumeNumbering(std::size_t count);
 
     // No candidate left in play: the pool is drawn empty, or the list held none.
     [[nodiscard]] bool Exhausted() const { return m_lastIndex < 0; }
@@ -48,6 +53,12 @@ public:
     // takes the candidate out of the pool. Numbering before the removal
     // means an overflow aborts the stop before the pool changes.
     void CommitPicked(const std::function<void(std::u16string_view line)> &list);
+    // Takes one candidate in play out of the pool for each of `winners`,
+    // one whose key (entries::EntryKey) is the winner's, so that winners
+    // brought back are not drawn again. A winner with no such candidate left
+    // takes nothing; of several such candidates any one goes. Linear in the
+    // pool and the winners.
+    void RemoveWinners(const std::vector<std::u16string_view> &winners);
 
     [[nodiscard]] const std::vector<std::u16string> &AllEntries() const { return m_allEntries; }
     [[nodiscard]] const std::vector<std::u16string> &Pool() const { return m_pool; }
@@ -68,5 +79,10 @@ private:
 
 // "3：abc": the result number in decimal, a full-width colon, the candidate.
 [[nodiscard]] std::u16string ResultLine(std::int32_t resultNo, std::u16string_view candidate);
+
+// The candidate a result line names: everything after its first full-width
+// colon (the candidate may hold colons of its own); the whole line when it
+// has none.
+[[nodiscard]] std::u16string_view ResultCandidate(std::u16string_view line);
 
 } // namespace draw

@@ -1,6 +1,7 @@
 #include "check_box.h"
 
 #include "form.h"
+#include "remote_keys.h"
 
 #include <QKeyEvent>
 
@@ -17,6 +18,12 @@ CheckBox::CheckBox(QWidget *parent, const QString &name, const QString &caption,
 
 void CheckBox::keyPressEvent(QKeyEvent *event)
 {
+    if (IsRemoteKey(*event)) {
+        event->accept();
+        if (IsRemoteNext(*event) && PressActs(*this, *event))
+            emit RemoteNext();
+        return;
+    }
     if (event->key() == Qt::Key_Space) {
         if (PressActs(*this, *event))
             click();

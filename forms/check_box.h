@@ -2,7 +2,8 @@
 
 // A check box whose Value is 0 (unchecked) or 1 (checked); a user's click
 // toggles it and then raises Click. Space toggles it at the press, and a
-// held Space once (see HeldKeys).
+// held Space once (see HeldKeys). A presentation remote's keys
+// (forms/remote_keys.h) never move the focus; its "next" raises RemoteNext.
 
 #include "extent.h"
 
@@ -21,6 +22,7 @@ public:
 
 signals:
     void Click();
+    void RemoteNext();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

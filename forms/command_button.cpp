@@ -1,6 +1,7 @@
 #include "command_button.h"
 
 #include "form.h"
+#include "remote_keys.h"
 
 #include <QKeyEvent>
 
@@ -29,6 +30,12 @@ CommandButton::CommandButton(QWidget *parent, const QString &name, const QString
 
 void CommandButton::keyPressEvent(QKeyEvent *event)
 {
+    if (IsRemoteKey(*event)) {
+        event->accept();
+        if (IsRemoteNext(*event) && PressActs(*this, *event))
+            emit RemoteNext();
+        return;
+    }
     if (isClickKey(*event)) {
         // At the press, not the release as the toolkit clicks on Space: a
         // release may turn out to be a held key's repeat.

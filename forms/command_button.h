@@ -4,7 +4,9 @@
 // click it when it has the focus, at the press, and a held key clicks once
 // (see HeldKeys). Disabling it while it has the focus leaves
 // the focus waiting on its window rather than handing it to the next
-// control, which could be a button the user never chose.
+// control, which could be a button the user never chose. A presentation
+// remote's keys (forms/remote_keys.h) never move the focus; its "next"
+// raises RemoteNext, for the window to decide what it means.
 
 #include "extent.h"
 
@@ -20,6 +22,9 @@ public:
     CommandButton(QWidget *parent, const QString &name, const QString &caption, const TwipsRect &rect);
 
     void SetFocus() { setFocus(Qt::OtherFocusReason); }
+
+signals:
+    void RemoteNext();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -105,6 +105,12 @@ QMenu *ListBox::createContextMenu(QWidget *owner)
     one->setShortcut(QKeySequence::Copy);
     one->setEnabled(line && line->isSelected());
     menu->addAction(QStringLiteral("全部复制"), this, &ListBox::copyAll)->setEnabled(count() > 0);
+    if (m_restoreAvailable) {
+        menu->addSeparator();
+        QAction *const restore = menu->addAction(QStringLiteral("恢复上次结果"), this, &ListBox::Restore);
+        // Lines already in the list would be mixed up with the ones brought back.
+        restore->setEnabled(count() == 0 && m_restoreAvailable());
+    }
     return menu;
 }
 

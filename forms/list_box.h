@@ -2,11 +2,15 @@
 
 // A list box of text lines. Selecting a line, by the user or by setting
 // ListIndex, raises Click. Ctrl+C copies the selected line; the context menu
-// copies it or every line, joined by the platform's line end.
+// copies it or every line, joined by the platform's line end, and, where the
+// window offers it, brings back the lines it last threw away.
 
 #include "extent.h"
 
 #include <QListWidget>
+
+#include <functional>
+#include <utility>
 
 class QMenu;
 
@@ -32,9 +36,14 @@ public:
     void copyAll() const;
     // A new menu of what the list shows on a right click, owned by `owner`.
     QMenu *createContextMenu(QWidget *owner);
+    // Adds "恢复上次结果" to the menu, which raises Restore. It is enabled
+    // while the list is empty and `available` says there is something to
+    // bring back.
+    void OfferRestore(std::function<bool()> available) { m_restoreAvailable = std::move(available); }
 
 signals:
     void Click();
+    void Restore();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -45,6 +54,7 @@ private:
     void onRowChanged(int row);
 
     int m_rowAtPress = -1;
+    std::function<bool()> m_restoreAvailable;
 };
 
 } // namespace forms

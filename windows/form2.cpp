@@ -4,6 +4,7 @@
 #include "stage.h"
 #include "stage_feed.h"
 
+#include "draw/kept_results.h"
 #include "forms/check_box.h"
 #include "forms/command_button.h"
 #include "forms/fonts.h"
@@ -22,6 +23,9 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
+
+#include <string>
+#include <vector>
 
 using forms::TwipsRect;
 
@@ -150,6 +154,19 @@ form2::form2(QWidget *owner)
     connect(m_List1, &forms::ListBox::Click, this, forms::Handler(this, &form2::List1_Click));
     connect(m_Timer1, &QTimer::timeout, this, forms::Handler(this, &form2::Timer1_Timer));
 
+    // A presentation remote's "next" on whichever button or option has the
+    // focus; its other keys do nothing there.
+    for (forms::CommandButton *const button : {m_Command1, m_Command2, m_Command3, m_Command4})
+        connect(button, &forms::CommandButton::RemoteNext, this, forms::Handler(this, &form2::RemoteNext));
+    connect(m_Check1, &forms::CheckBox::RemoteNext, this, forms::Handler(this, &form2::RemoteNext));
+
+    // Ctrl+Z in Text1 is the box's own undo, which takes the key before this.
+    auto *const restoreKey = new QShortcut(QKeySequence::Undo, this);
+    restoreKey->setAutoRepeat(false);
+    connect(restoreKey, &QShortcut::activated, this, forms::Handler(this, &form2::RestoreResults));
+    m_List1->OfferRestore([this] { return CanRestoreResults(); });
+    connect(m_List1, &forms::ListBox::Restore, this, forms::Handler(this, &form2::RestoreResults));
+
     // F11 as in a browser, F5 (Shift+F5 on some remotes) as in a slide show.
     auto *const stageKeys = new QShortcut(this);
     stageKeys->setKeys({QKeySequence(Qt::Key_F11), QKeySequence(Qt::Key_F5), QKeySequence(Qt::SHIFT | Qt::Key_F5)});
@@ -176,6 +193,7 @@ void form2::LoadCandidates()
 void form2::Command4_Click()
 {
     m_state.ResetNumbering();
+    keepResults();
     m_List1->Clear();
     m_Command1->setEnabled(true);
     m_Command2->setEnabled(true);
@@ -257,7 +275,53 @@ void form2::Form_Resize()
 void form2::Form_Unload()
 {
     closeStage();
+    keepResults();
     Command3_Click();
+}
+
+void form2::keepResults()
+{
+    std::vector<std::u16string> lines;
+    lines.reserve(static_cast<std::size_t>(m_List1->ListCount()));
+    for (int index = 0; index < m_List1->ListCount(); ++index)
+        lines.emplace_back(forms::View(m_List1->List(index)));
+    instances::KeptResults().Keep(std::move(lines));
+}
+
+bool form2::CanRestoreResults() const
+{
+    return m_List1->ListCount() == 0 && !instances::KeptResults().Empty();
+}
+
+void form2::RestoreResults()
+{
+    if (!CanRestoreResults())
+        return;
+    const std::vector<std::u16string> &lines = instances::KeptResults().Lines();
+    // List1 is empty, so the lines come back as 1 to n and the next is n + 1.
+    m_state.ResumeNumbering(lines.size());
+    if (noRepetition()) {
+        std::vector<std::u16string_view> winners;
+        winners.reserve(lines.size());
+        for (const std::u16string &line : lines)
+            winners.push_back(draw::ResultCandidate(line));
+        m_state.RemoveWinners(winners);
+    }
+    // The candidate on display was picked from the pool before it changed:
+    // stop waits for the next tick, as after a clear.
+    if (m_Timer1->isActive())
+        m_Command2->setEnabled(false);
+    for (const std::u16string &line : lines)
+        m_List1->AddItem(forms::ToQString(line));
+    m_List1->setListIndex(m_List1->ListCount() - 1);
+}
+
+void form2::RemoteNext()
+{
+    if (m_Command1->isEnabled())
+        Command1_Click();
+    else if (m_Command2->isEnabled())
+        Command2_Click();
 }
 
 bool form2::noRepetition() const

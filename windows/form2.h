@@ -6,7 +6,11 @@
 // Check1, takes it out of the pool. The candidates, the lines of the main
 // window's Text2 that are not blank, are read at every load: opening, clear
 // (Command4) and each change of the option. The draw state itself lives in
-// draw::DrawState.
+// draw::DrawState. The result lines thrown away, by back, closing, clear or
+// a change of the option, are kept past the window (instances::KeptResults)
+// and come back into an empty List1 by Ctrl+Z or List1's context menu. A
+// presentation remote's "next" on a button or the option starts or stops
+// the draw, as on the stage.
 
 #include "draw/draw_state.h"
 #include "forms/form.h"
@@ -66,6 +70,17 @@ public:
     void List1_Click();
     void Timer1_Timer();
 
+    // Whether the lines last thrown away can come back: List1 is empty and
+    // lines were kept.
+    [[nodiscard]] bool CanRestoreResults() const;
+    // Brings them back: the lines as they were, the last one selected, the
+    // next result numbered after them; without repetition, one candidate
+    // per winner leaves the pool. Nothing when CanRestoreResults is false.
+    void RestoreResults();
+    // A remote's "next": start when start is enabled, otherwise stop when
+    // stop is enabled.
+    void RemoteNext();
+
 protected:
     void Form_Resize() override;
     void Form_Unload() override;
@@ -76,6 +91,7 @@ private:
     void showAllDrawn();
     [[nodiscard]] bool noRepetition() const;
     void closeStage();
+    void keepResults();
 
     forms::ListBox *const m_List1;           // the result lines
     forms::CommandButton *const m_Command1;  // start

@@ -1,5 +1,6 @@
 #include "instances.h"
 
+#include "draw/kept_results.h"
 #include "forms/random.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
@@ -19,6 +20,7 @@ struct Instances
     QPointer<::form2> form2;
     QPointer<::Form3> form3;
     forms::Random random;
+    draw::KeptResults kept;
 };
 
 Instances &all()
@@ -76,12 +78,18 @@ forms::Random &Rnd()
     return all().random;
 }
 
+draw::KeptResults &KeptResults()
+{
+    return all().kept;
+}
+
 void Reset()
 {
     delete all().form3.data();
     delete all().form2.data();
     delete all().form1.data();
     all().random = forms::Random{};
+    all().kept = draw::KeptResults{};
 }
 
 } // namespace instances

@@ -1,12 +1,17 @@
 #pragma once
 
 // The single instance of each window, created and loaded on first
-// reference, and the program's random sequence. A window that has been
+// reference, the program's random sequence, and the draw window's results
+// last thrown away, which outlive the window. A window that has been
 // unloaded is loaded afresh by its next reference.
 
 class Form1;
 class form2;
 class Form3;
+
+namespace draw {
+class KeptResults;
+}
 
 namespace forms {
 class Random;
@@ -25,9 +30,12 @@ namespace instances {
 
 [[nodiscard]] forms::Random &Rnd();
 
-// Destroys every window without running its handlers, and seeds a new
-// random sequence from std::random_device: the end of the program, or a
-// fresh start in a test.
+// The result lines the draw window last threw away, for the whole run.
+[[nodiscard]] draw::KeptResults &KeptResults();
+
+// Destroys every window without running its handlers, forgets the kept
+// results, and seeds a new random sequence from std::random_device: the end
+// of the program, or a fresh start in a test.
 void Reset();
 
 } // namespace instances

@@ -450,15 +450,18 @@ TEST_P(DrawResultLine, NumberFullWidthColonCandidate)
 {
     const LineCase &c = GetParam();
     EXPECT_EQ(draw::ResultLine(c.resultNo, c.candidate), c.line);
+    // Results brought back name their winners by what the line holds.
+    EXPECT_EQ(draw::ResultCandidate(c.line), c.candidate);
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, DrawResultLine,
-                         ::testing::Values(LineCase{"plain", 3, u"abc", u"3\uFF1Aabc"},
-                                           LineCase{"empty_candidate", 1, u"", u"1\uFF1A"},
-                                           LineCase{"two_digits", 10, u"张三", u"10\uFF1A张三"},
-                                           LineCase{"largest_number", kMax, u"x", u"2147483647\uFF1Ax"},
-                                           LineCase{"line_breaks_kept", 4, u"a\rb\n", u"4\uFF1Aa\rb\n"}),
-                         RowName<LineCase>);
+INSTANTIATE_TEST_SUITE_P(
+    Lines, DrawResultLine,
+    ::testing::Values(LineCase{"plain", 3, u"abc", u"3\uFF1Aabc"}, LineCase{"empty_candidate", 1, u"", u"1\uFF1A"},
+                      LineCase{"two_digits", 10, u"张三", u"10\uFF1A张三"},
+                      LineCase{"largest_number", kMax, u"x", u"2147483647\uFF1Ax"},
+                      LineCase{"line_breaks_kept", 4, u"a\rb\n", u"4\uFF1Aa\rb\n"},
+                      LineCase{"colons_in_the_candidate", 5, u"\uFF1Aa\uFF1Ab:", u"5\uFF1A\uFF1Aa\uFF1Ab:"}),
+    RowName<LineCase>);
 
 // The counters never wrap: resultNo past the maximum, lastIndex below -1.
 TEST(DrawCheckedInt, ThrowsExactlyPastTheLimits)
@@ -569,6 +572,123 @@ TEST(DrawErrors, SecondStopOfTheLastCandidateIsRefused)
     EXPECT_THROW(state.RemovePicked(), std::out_of_range);
     EXPECT_EQ(state.LastIndex(), 1);
     EXPECT_EQ(InPlay(state), (Entries{u"A", u"B"}));
+}
+
+TEST(DrawResultCandidate, LineWithoutFullWidthColonIsAllCandidate)
+{
+    EXPECT_EQ(draw::ResultCandidate(u"3:abc"), u"3:abc");
+    EXPECT_EQ(draw::ResultCandidate(u""), u"");
+}
+
+struct ResumeCase
+{
+    std::string name;
+    std::size_t count;
+    std::int32_t resultNo; // 0: overflow
+};
+
+class DrawResumeNumbering : public ::testing::TestWithParam<ResumeCase>
+{};
+
+// Lines brought back into an empty list are numbered 1 to count, so the
+// next result follows them.
+TEST_P(DrawResumeNumbering, NextNumberFollowsTheLinesBack)
+{
+    const ResumeCase &c = GetParam();
+    DrawState state;
+    state.ResetNumbering();
+    if (c.resultNo == 0) {
+        EXPECT_THROW(state.ResumeNumbering(c.count), std::overflow_error);
+        EXPECT_EQ(state.ResultNo(), 1);
+        return;
+    }
+    state.ResumeNumbering(c.count);
+    EXPECT_EQ(state.ResultNo(), c.resultNo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, DrawResumeNumbering,
+                         ::testing::Values(ResumeCase{"none", 0, 1}, ResumeCase{"one", 1, 2}, ResumeCase{"three", 3, 4},
+                                           ResumeCase{"up_to_the_limit", std::size_t(kMax) - 1, kMax},
+                                           ResumeCase{"past_the_limit", std::size_t(kMax), 0},
+                                           ResumeCase{"past_32_bits", std::size_t(kMax) * 4, 0}),
+                         RowName<ResumeCase>);
+
+struct WinnersCase
+{
+    std::string name;
+    std::u16string text;
+    std::vector<std::u16string_view> winners;
+    Entries inPlay; // sorted
+};
+
+class DrawRemoveWinners : public ::testing::TestWithParam<WinnersCase>
+{};
+
+// Each winner brought back takes one candidate of its key out of the pool;
+// what stays is drawn exactly once each, then the pool runs out.
+TEST_P(DrawRemoveWinners, OneCandidatePerWinnerLeaves)
+{
+    const WinnersCase &c = GetParam();
+    for (const double r : {0.0, 0.5, kJustBelowOne}) {
+        SCOPED_TRACE(r);
+        DrawState state;
+        state.ResetNumbering();
+        state.Load(c.text);
+        const Entries all = state.AllEntries();
+        state.RemoveWinners(c.winners);
+        EXPECT_EQ(state.LastIndex(), static_cast<std::int32_t>(c.inPlay.size()) - 1);
+        EXPECT_EQ(Sorted(InPlay(state)), c.inPlay);
+        EXPECT_EQ(state.AllEntries(), all);
+
+        Entries drawn;
+        while (!state.Exhausted()) {
+            drawn.push_back(state.PickFromPool(r));
+            state.RemovePicked();
+        }
+        EXPECT_EQ(Sorted(drawn), c.inPlay);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pools, DrawRemoveWinners,
+    ::testing::Values(WinnersCase{"no_winners", u"A\r\nB", {}, {u"A", u"B"}},
+                      WinnersCase{"one_winner", u"A\r\nB\r\nC", {u"B"}, {u"A", u"C"}},
+                      WinnersCase{"first_and_last", u"A\r\nB\r\nC\r\nD", {u"D", u"A"}, {u"B", u"C"}},
+                      WinnersCase{"every_candidate", u"A\r\nB\r\nC", {u"C", u"A", u"B"}, {}},
+                      WinnersCase{"one_of_two_copies", u"A\r\nB\r\nA", {u"A"}, {u"A", u"B"}},
+                      WinnersCase{"both_copies", u"A\r\nA\r\nB", {u"A", u"A"}, {u"B"}},
+                      WinnersCase{"more_winners_than_copies", u"A\r\nB", {u"A", u"A", u"A"}, {u"B"}},
+                      WinnersCase{"winner_no_longer_listed", u"A\r\nB", {u"Z"}, {u"A", u"B"}},
+                      WinnersCase{"same_key_as_typed", u" 张三\t\r\n李四", {u"张三"}, {u"李四"}},
+                      WinnersCase{"winner_with_spaces_around", u"张三\r\n李四", {u"\u3000张三 "}, {u"李四"}},
+                      WinnersCase{"inner_space_is_another_name", u"张 三\r\n李四", {u"张三"}, {u"张 三", u"李四"}},
+                      WinnersCase{"case_is_another_name", u"abc\r\nAbc", {u"ABC", u"abc"}, {u"Abc"}},
+                      WinnersCase{"no_candidates", u"", {u"A"}, {}},
+                      WinnersCase{"many_with_duplicates",
+                                  NumberedList(300, 37),
+                                  {u"e0", u"e0", u"e36", u"e99"},
+                                  [] {
+                                      DrawState full;
+                                      full.Load(NumberedList(300, 37));
+                                      Entries left = full.AllEntries();
+                                      for (const std::u16string_view gone : {u"e0", u"e0", u"e36"})
+                                          left.erase(std::ranges::find(left, gone));
+                                      return Sorted(left);
+                                  }()}),
+    RowName<WinnersCase>);
+
+// Removal works on what is still in play: candidates drawn before stay out,
+// and a winner whose every copy was drawn already takes nothing more.
+TEST(DrawRemoveWinners, AfterDrawsTakesOnlyFromThePoolInPlay)
+{
+    DrawState state;
+    state.ResetNumbering();
+    state.Load(u"A\r\nB\r\nC\r\nA");
+    state.PickFromPool(0.0); // A, the first
+    Commit(state);
+    state.RemoveWinners({u"A", u"A", u"C"});
+    EXPECT_EQ(InPlay(state), Entries{u"B"});
+    EXPECT_EQ(state.LastIndex(), 0);
 }
 
 } // namespace

@@ -270,9 +270,17 @@ void DrawModel::pressKey(QWidget *target, Qt::Key key, Qt::KeyboardModifiers mod
     QTest::keyClick(target, key, modifiers);
 
     const bool arrow = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
-    // Arrows on a button or the check box move the focus as Tab does.
-    if (key == Qt::Key_Tab || key == Qt::Key_Backtab || (arrow && qobject_cast<QAbstractButton *>(target))) {
+    // Arrows on a button or the check box never move the focus: Right and
+    // Down are a presentation remote's "next", Left and Up nothing.
+    if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
         m_chosen = active->focusWidget();
+    } else if (arrow && qobject_cast<QAbstractButton *>(target)) {
+        if (key == Qt::Key_Right || key == Qt::Key_Down) {
+            if (m_expected.startEnabled)
+                started();
+            else if (m_expected.stopEnabled)
+                stopped();
+        }
     } else if (pressesButton) {
         if (name == QLatin1String("Command1"))
             started();
