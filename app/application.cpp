@@ -10,12 +10,17 @@
 
 namespace app {
 
-void SetUpApplication(QApplication &application)
+void SetNames()
 {
     QApplication::setApplicationName(QStringLiteral("Zevrin随机滚动抽奖工具"));
     QApplication::setApplicationVersion(QStringLiteral("1.00"));
     QApplication::setOrganizationDomain(QStringLiteral("zevrin.example"));
     QApplication::setDesktopFileName(QStringLiteral("example.zevrin.draw"));
+}
+
+void SetUpApplication(QApplication &application)
+{
+    SetNames();
     QApplication::setWindowIcon(ApplicationIcon());
     QApplication::setFont(forms::DefaultFont(QApplication::font()));
 

@@ -4,7 +4,11 @@ class QApplication;
 
 namespace app {
 
-// Name, version, icon, fonts and Qt's own texts in Simplified Chinese.
+// The application's name, version and desktop file name. They need no
+// application object, so the command line can be answered before one exists.
+void SetNames();
+
+// Names (SetNames), icon, fonts and Qt's own texts in Simplified Chinese.
 void SetUpApplication(QApplication &application);
 
 } // namespace app

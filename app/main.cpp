@@ -1,11 +1,26 @@
 #include "app/application.h"
+#include "app/command_line.h"
 #include "windows/form1.h"
 #include "windows/instances.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
+    app::SetNames();
+    {
+        // --help and --version answer on a terminal that may have no display,
+        // which QApplication would need.
+        const QCoreApplication terminal(argc, argv);
+        if (const std::optional<QString> answer = app::CommandLineAnswer(QCoreApplication::arguments())) {
+            std::fputs(answer->toLocal8Bit().constData(), stdout);
+            return 0;
+        }
+    }
+
     QApplication application(argc, argv);
     app::SetUpApplication(application);
     instances::Form1().Show();

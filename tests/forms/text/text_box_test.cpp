@@ -377,8 +377,8 @@ void TextBoxTest::contextMenuTexts()
     QFETCH(QString, action);
     QFETCH(QString, text);
 
-    if (!m_translated)
-        QSKIP("Qt's Chinese translations are not installed");
+    // scripts/setup installs them (qt6-translations-l10n), as the package depends on them.
+    QVERIFY2(m_translated, "Qt's Chinese translations are not installed");
     QWidget window;
     forms::TextBox box(&window, QStringLiteral("T"), {0, 0, 1500, 1500});
     const QMenu *const menu = box.createContextMenu(&window);
