@@ -1,7 +1,8 @@
 #pragma once
 
 // A check box whose Value is 0 (unchecked) or 1 (checked); a user's click
-// toggles it and then raises Click.
+// toggles it and then raises Click. Space toggles it at the press, and a
+// held Space once (see HeldKeys).
 
 #include "extent.h"
 
@@ -20,6 +21,10 @@ public:
 
 signals:
     void Click();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
 };
 
 } // namespace forms

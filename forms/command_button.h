@@ -1,7 +1,8 @@
 #pragma once
 
 // A command button placed in twips. Space, Enter, Return and keypad Enter
-// click it when it has the focus. Disabling it while it has the focus leaves
+// click it when it has the focus, at the press, and a held key clicks once
+// (see HeldKeys). Disabling it while it has the focus leaves
 // the focus waiting on its window rather than handing it to the next
 // control, which could be a button the user never chose.
 
@@ -22,6 +23,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     bool focusNextPrevChild(bool next) override;
 };
 
