@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace forms {
 
@@ -22,22 +23,34 @@ Interception::~Interception()
     g_interception = m_previous;
 }
 
-void MsgBox(const QString &text, MsgBoxStyle style, const QString &title)
+MsgBoxResult MsgBox(const QString &text, MsgBoxStyle style, const QString &title, QWidget *over)
 {
+    const bool question = style == MsgBoxStyle::YesNoDefaultNo;
     if (g_interception) {
-        MessageBoxCall call{text, style, title};
+        MessageBoxCall call{text, style, title, over};
         g_interception->m_calls.push_back(call);
         if (g_interception->m_onShown)
             g_interception->m_onShown(call);
-        return;
+        return question ? g_interception->m_answer : MsgBoxResult::Ok;
     }
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     if (style == MsgBoxStyle::Exclamation)
         icon = QMessageBox::Warning;
     else if (style == MsgBoxStyle::Critical)
         icon = QMessageBox::Critical;
-    QMessageBox box(icon, title, text, QMessageBox::Ok, QApplication::activeWindow());
-    box.exec();
+    QMessageBox box(icon, title, text, QMessageBox::Ok, over ? over : QApplication::activeWindow());
+    if (question) {
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        // The plain captions, without the toolkit's accelerator marks.
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("是"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("否"));
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
+    }
+    const int answer = box.exec();
+    if (!question)
+        return MsgBoxResult::Ok;
+    return answer == QMessageBox::Yes ? MsgBoxResult::Yes : MsgBoxResult::No;
 }
 
 } // namespace forms

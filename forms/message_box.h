@@ -15,8 +15,15 @@ namespace forms {
 
 enum class MsgBoxStyle : int {
     OkOnly = 0,
-    Critical = 16,    // OK with the error icon
-    Exclamation = 48, // OK with the warning icon
+    Critical = 16,        // OK with the error icon
+    Exclamation = 48,     // OK with the warning icon
+    YesNoDefaultNo = 260, // 是 and 否, 否 the default and the answer to Esc
+};
+
+enum class MsgBoxResult : int {
+    Ok = 1,
+    Yes = 6,
+    No = 7,
 };
 
 struct MessageBoxCall
@@ -24,15 +31,19 @@ struct MessageBoxCall
     QString text;
     MsgBoxStyle style = MsgBoxStyle::OkOnly;
     QString title;
+    const QWidget *over = nullptr; // the window it was asked to open over, if any
 
     bool operator==(const MessageBoxCall &) const = default;
 };
 
-// Shows `text` modally over the active window; returns when it is answered.
-void MsgBox(const QString &text, MsgBoxStyle style, const QString &title);
+// Shows `text` modally over `over`, or over the active window; returns the
+// button that answered it. Timers keep ticking while it is open.
+MsgBoxResult MsgBox(const QString &text, MsgBoxStyle style, const QString &title, QWidget *over = nullptr);
 
 // Records every box shown during its lifetime; `onShown` (optional) runs at
 // the moment a box would be on screen, to check what holds while it is open.
+// Each box is answered with its default button (OK, or 否 for a question)
+// unless answerWith() says otherwise.
 class Interception
 {
 public:
@@ -43,10 +54,13 @@ public:
 
     [[nodiscard]] const std::vector<MessageBoxCall> &calls() const { return m_calls; }
     void clear() { m_calls.clear(); }
+    // The answer to every question from now on.
+    void answerWith(MsgBoxResult answer) { m_answer = answer; }
 
 private:
-    friend void MsgBox(const QString &, MsgBoxStyle, const QString &);
+    friend MsgBoxResult MsgBox(const QString &, MsgBoxStyle, const QString &, QWidget *);
     std::function<void(const MessageBoxCall &)> m_onShown;
+    MsgBoxResult m_answer = MsgBoxResult::No;
     std::vector<MessageBoxCall> m_calls;
     Interception *m_previous = nullptr;
 };
