@@ -77,10 +77,10 @@ public:
         : Form(nullptr, Qt::Window, 6000, 3000)
     {}
 
-    forms::CommandButton *const button = new forms::CommandButton(this, QStringLiteral("Command1"),
-                                                                  QStringLiteral("开始"), {0, 0, 1500, 500});
-    forms::CheckBox *const check = new forms::CheckBox(this, QStringLiteral("Check1"), QStringLiteral("选项"),
-                                                       {0, 600, 1500, 300});
+    forms::CommandButton *const button
+        = new forms::CommandButton(this, QStringLiteral("Command1"), QStringLiteral("开始"), {0, 0, 1500, 500});
+    forms::CheckBox *const check
+        = new forms::CheckBox(this, QStringLiteral("Check1"), QStringLiteral("选项"), {0, 600, 1500, 300});
 };
 
 } // namespace
@@ -102,24 +102,34 @@ void HeldKeysTest::sequences_data()
     QTest::addColumn<QString>("script");
     QTest::addColumn<QString>("acts"); // one digit per press
 
-    QTest::newRow("one press") << "+S@100 -S@180" << "1";
-    QTest::newRow("two presses") << "+S@100 -S@180 +S@400 -S@480" << "11";
+    QTest::newRow("one press") << "+S@100 -S@180"
+                               << "1";
+    QTest::newRow("two presses") << "+S@100 -S@180 +S@400 -S@480"
+                                 << "11";
     QTest::newRow("X repeats, none marked") << "+S@100 -S@600 +S@600 -S@640 +S@640 -S@680 +S@680 -S@900"
                                             << "1000";
-    QTest::newRow("X repeats, all marked") << "+S@100 -S@600r +S@600r -S@640r +S@640r -S@900" << "100";
+    QTest::newRow("X repeats, all marked") << "+S@100 -S@600r +S@600r -S@640r +S@640r -S@900"
+                                           << "100";
     QTest::newRow("X repeats, some marked") << "+S@100 -S@600r +S@600r -S@640 +S@640 -S@680r +S@680r -S@900"
                                             << "1000";
-    QTest::newRow("a new press after a held key") << "+S@100 -S@600 +S@600 -S@900 +S@1200 -S@1300" << "101";
-    QTest::newRow("repeats as presses only, marked") << "+R@100 +R@600r +R@633r -R@700 +R@900" << "1001";
-    QTest::newRow("a press without a release between") << "+R@100 +R@200" << "10";
-    QTest::newRow("two keys interleaved")
-        << "+S@100 +R@150 -S@600 +S@600 -R@620 +R@700 -S@720 -R@800" << "1101";
+    QTest::newRow("a new press after a held key") << "+S@100 -S@600 +S@600 -S@900 +S@1200 -S@1300"
+                                                  << "101";
+    QTest::newRow("repeats as presses only, marked") << "+R@100 +R@600r +R@633r -R@700 +R@900"
+                                                     << "1001";
+    QTest::newRow("a press without a release between") << "+R@100 +R@200"
+                                                       << "10";
+    QTest::newRow("two keys interleaved") << "+S@100 +R@150 -S@600 +S@600 -R@620 +R@700 -S@720 -R@800"
+                                          << "1101";
     QTest::newRow("one key's repeat, another key's press at the same time") << "+S@100 -S@600 +D@600 +S@600"
                                                                             << "110";
-    QTest::newRow("a repeat whose press was never seen") << "-E@600 +E@600 -E@640 +E@640 -E@700" << "00";
-    QTest::newRow("a release whose press was never seen") << "-E@600 +E@700" << "1";
-    QTest::newRow("events without a time never pair") << "+S@0 -S@0 +S@0 -S@0" << "11";
-    QTest::newRow("the first press of a key") << "+D@5000" << "1";
+    QTest::newRow("a repeat whose press was never seen") << "-E@600 +E@600 -E@640 +E@640 -E@700"
+                                                         << "00";
+    QTest::newRow("a release whose press was never seen") << "-E@600 +E@700"
+                                                          << "1";
+    QTest::newRow("events without a time never pair") << "+S@0 -S@0 +S@0 -S@0"
+                                                      << "11";
+    QTest::newRow("the first press of a key") << "+D@5000"
+                                              << "1";
 }
 
 void HeldKeysTest::sequences()
@@ -146,8 +156,8 @@ void HeldKeysTest::buttonAndCheckBox_data()
 
     const QString heldSpace = QStringLiteral("+S@100 -S@600 +S@600 -S@640r +S@640r -S@680 +S@680 -S@1000");
     QTest::newRow("button, Space held") << "Command1" << heldSpace << 1;
-    QTest::newRow("button, Return held")
-        << "Command1" << QStringLiteral("+R@100 -R@600 +R@600 -R@640 +R@640 -R@1000") << 1;
+    QTest::newRow("button, Return held") << "Command1" << QStringLiteral("+R@100 -R@600 +R@600 -R@640 +R@640 -R@1000")
+                                         << 1;
     QTest::newRow("button, keypad Enter held")
         << "Command1" << QStringLiteral("+E@100 -E@600 +E@600 -E@640r +E@640r -E@1000") << 1;
     QTest::newRow("button, Space held then pressed again")
@@ -186,8 +196,8 @@ void HeldKeysTest::buttonAndCheckBox()
 void HeldKeysTest::heldKeyFollowsTheFocus()
 {
     KeyWindow window;
-    auto *const second = new forms::CommandButton(&window, QStringLiteral("Command2"), QStringLiteral("停止"),
-                                                  {2000, 0, 1500, 500});
+    auto *const second
+        = new forms::CommandButton(&window, QStringLiteral("Command2"), QStringLiteral("停止"), {2000, 0, 1500, 500});
     window.show();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
