@@ -2,6 +2,7 @@
 
 #include "stage_feed.h"
 
+#include "forms/fitted_line.h"
 #include "forms/fonts.h"
 #include "forms/handler.h"
 #include "forms/line_fitter.h"
@@ -21,17 +22,20 @@ constexpr int kCursorIdleMilliseconds = 2000;
 constexpr int kResultLines = 5;
 
 // The stage's layout, in parts of its width and height: the candidate fills
-// nine tenths of the width and at most about half the height; beneath it a
-// row for the all-drawn notice, then five result lines.
+// nine tenths of the width and at most four tenths of the height; beneath it
+// a row for the all-drawn notice, then five result lines.
 constexpr qreal kSideMargin = 0.05;
-constexpr qreal kCandidateTop = 0.04;
-constexpr qreal kCandidateHeight = 0.46;
-constexpr qreal kNoticeTop = 0.51;
-constexpr qreal kResultsTop = 0.6;
-constexpr qreal kResultsHeight = 0.35;
+constexpr qreal kCandidateTop = 0.03;
+constexpr qreal kCandidateHeight = 0.4;
+constexpr qreal kNoticeTop = 0.44;
+constexpr qreal kNoticeHeight = 0.12;
+constexpr qreal kResultsTop = 0.58;
+constexpr qreal kResultsHeight = 0.38;
 // Readable from the back of a room: below this the candidate is elided.
 constexpr qreal kMinimumCandidateSize = 1.0 / 12;
 constexpr qreal kMinimumResultSize = 1.0 / 30;
+// The notice is read from the back of the room too.
+constexpr qreal kMinimumNoticeSize = 1.0 / 12;
 // Of a result row's height, the text's line height.
 constexpr qreal kResultLineFill = 0.8;
 
@@ -53,6 +57,18 @@ bool isAdvanceKey(int key)
 bool isLeaveKey(int key)
 {
     return key == Qt::Key_Escape || key == Qt::Key_F11 || key == Qt::Key_F5;
+}
+
+// Where `line` goes so that its ink is centred in `box`, as far as `bounds`
+// allow.
+QRectF centred(const forms::FittedLine &line, const QRectF &box, const QRectF &bounds)
+{
+    const QRectF ink = line.inkRect();
+    QRectF rect(QPointF(), line.size());
+    rect.moveTopLeft(box.center() - ink.center());
+    rect.moveLeft(std::clamp(rect.left(), bounds.left(), std::max(bounds.left(), bounds.right() - rect.width())));
+    rect.moveTop(std::clamp(rect.top(), bounds.top(), std::max(bounds.top(), bounds.bottom() - rect.height())));
+    return rect;
 }
 
 } // namespace
@@ -143,15 +159,12 @@ QRectF Stage::resultsBox() const
 
 QRectF Stage::noticeBox() const
 {
-    return {width() * kSideMargin, height() * kNoticeTop, width() * (1 - 2 * kSideMargin),
-            resultsBox().height() / kResultLines};
+    return {width() * kSideMargin, height() * kNoticeTop, width() * (1 - 2 * kSideMargin), height() * kNoticeHeight};
 }
 
 QRectF Stage::candidateRect(const forms::FittedLine &line) const
 {
-    QRectF rect(QPointF(), line.size());
-    rect.moveCenter(candidateBox().center());
-    return rect;
+    return centred(line, candidateBox(), QRectF(rect()));
 }
 
 void Stage::resizeEvent(QResizeEvent *event)
@@ -163,6 +176,7 @@ void Stage::resizeEvent(QResizeEvent *event)
     // A result line starts with its number, whatever the name's script.
     m_results = std::make_unique<forms::LineFitter>(face, QSizeF(resultsBox().width(), row * kResultLineFill),
                                                     height() * kMinimumResultSize, Qt::LeftToRight);
+    m_notices = std::make_unique<forms::LineFitter>(face, noticeBox().size(), height() * kMinimumNoticeSize);
     update();
 }
 
@@ -189,7 +203,7 @@ void Stage::resultsChanged()
 
 void Stage::paintEvent(QPaintEvent *event)
 {
-    if (!m_candidates || !m_results)
+    if (!m_candidates || !m_results || !m_notices)
         return;
     QPainter painter(this);
     const QPalette &colours = palette();
@@ -210,10 +224,11 @@ void Stage::paintEvent(QPaintEvent *event)
     if (event->region().intersects(notice.toAlignedRect())) {
         // The message box is the operator's; the room reads it here.
         m_shown.notice = m_feed.allDrawn() ? m_feed.allDrawnText() : QString();
-        const forms::FittedLine &line = m_results->line(m_shown.notice);
-        QRectF place(QPointF(), line.size());
-        place.moveCenter(notice.center());
+        const forms::FittedLine &line = m_notices->line(m_shown.notice);
+        const QRectF place = centred(line, notice, QRectF(rect()));
         line.paint(painter, place.topLeft(), colours.color(QPalette::Text));
+        m_shown.noticeRect = m_shown.notice.isEmpty() ? QRectF() : place;
+        m_shown.noticePixelSize = m_shown.notice.isEmpty() ? 0 : line.pixelSize();
     }
 
     const QRectF results = resultsBox();

@@ -46,7 +46,9 @@ public:
         QString candidateVisible; // what of it stays in view
         QRectF candidateRect;     // where it was drawn
         qreal candidatePixelSize = 0;
-        QString notice;      // the all-drawn notice, or nothing
+        QString notice;    // the all-drawn notice, or nothing
+        QRectF noticeRect; // where it was drawn
+        qreal noticePixelSize = 0;
         QStringList results; // newest first
     };
 
@@ -82,6 +84,7 @@ private:
     StageFeed &m_feed;
     std::unique_ptr<forms::LineFitter> m_candidates;
     std::unique_ptr<forms::LineFitter> m_results;
+    std::unique_ptr<forms::LineFitter> m_notices;
     QTimer *const m_cursorTimer;
     Shown m_shown;
 };
