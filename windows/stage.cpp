@@ -4,6 +4,7 @@
 
 #include "forms/fitted_line.h"
 #include "forms/fonts.h"
+#include "forms/form.h"
 #include "forms/handler.h"
 #include "forms/line_fitter.h"
 
@@ -261,8 +262,9 @@ void Stage::keyPressEvent(QKeyEvent *event)
 {
     // Every key stops here: none reaches the draw window.
     event->accept();
-    // A held key acts once.
-    if (event->isAutoRepeat())
+    // A held key acts once. The draw window follows every key the program
+    // receives, so a key held while the stage opened or closed stays held.
+    if (!forms::PressActs(*parentWidget(), *event))
         return;
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (isLeaveKey(event->key()) && (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier)
