@@ -8,6 +8,7 @@
 #include "forms/handler.h"
 #include "forms/line_fitter.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -121,6 +122,8 @@ Stage::Stage(StageFeed &feed, QWidget *owner)
 
     connect(&feed, &StageFeed::candidateChanged, this, &Stage::candidateChanged);
     connect(&feed, &StageFeed::resultsChanged, this, &Stage::resultsChanged);
+    // Another window of the program closing hands the keys back to the stage.
+    qApp->installEventFilter(this);
 }
 
 Stage::~Stage() = default;
@@ -286,6 +289,27 @@ void Stage::changeEvent(QEvent *event)
     // The keys come to the stage whenever it is the active window.
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         setFocus(Qt::ActiveWindowFocusReason);
+}
+
+bool Stage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Hide && watched != this && watched->isWidgetType()) {
+        const auto *const window = static_cast<const QWidget *>(watched);
+        const Qt::WindowType type = window->windowType();
+        // About, a message box: a window of its own, not a menu or a tip.
+        if (window->isWindow() && (type == Qt::Window || type == Qt::Dialog) && isVisible())
+            QTimer::singleShot(0, this, &Stage::takeKeys);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Stage::takeKeys()
+{
+    if (!isVisible() || QApplication::activeModalWidget())
+        return;
+    raise();
+    activateWindow();
+    setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void Stage::closeEvent(QCloseEvent *event)

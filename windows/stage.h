@@ -11,6 +11,8 @@
 // presentation remotes send for "next", advance the draw (start, or stop
 // while it rolls); Esc, F11 and F5 leave. No other key
 // and no click does anything, so nothing on the stage can lose the results.
+// Whenever another window of the program closes (About, a message box), the
+// stage takes the keys back, so that a remote keeps working.
 
 #include <QList>
 #include <QRect>
@@ -72,10 +74,12 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void candidateChanged();
     void resultsChanged();
+    void takeKeys();
     [[nodiscard]] QRectF candidateBox() const;
     [[nodiscard]] QRectF noticeBox() const;
     [[nodiscard]] QRectF resultsBox() const;

@@ -2,7 +2,8 @@
 // on the two offscreen screens of stage_screens.json: the keys of a remote
 // run the draw window's handlers, nothing else on the stage acts, leaving
 // brings the draw window back as it was, unloading the draw window or
-// ending the program takes the stage with it, and a held key acts once.
+// ending the program takes the stage with it, a held key acts once, and the
+// keys come back to the stage when another window of the program closes.
 
 #include "forms/check_box.h"
 #include "forms/command_button.h"
@@ -16,10 +17,12 @@
 #include "tests/support/windows.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
+#include "windows/form3.h"
 #include "windows/instances.h"
 #include "windows/stage.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTest>
@@ -123,6 +126,8 @@ private slots:
     void unloadingTheDrawWindowClosesTheStage_data();
     void unloadingTheDrawWindowClosesTheStage();
     void closingTheMainWindowEndsTheProgram();
+    void keysComeBackWhenAnotherWindowCloses_data();
+    void keysComeBackWhenAnotherWindowCloses();
     void heldKeyActsOnce_data();
     void heldKeyActsOnce();
 
@@ -464,6 +469,48 @@ void StageKeysTest::closingTheMainWindowEndsTheProgram()
     QVERIFY(status);
     QCOMPARE(*status, 0);
     QVERIFY(!instances::Loadedform2());
+}
+
+void StageKeysTest::keysComeBackWhenAnotherWindowCloses_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("About window") << QStringLiteral("About window");
+    QTest::newRow("a dialog over the main window") << QStringLiteral("dialog");
+}
+
+// A remote's keys reach only the active window: after the operator used
+// another window on the laptop, "next" must work on the stage again.
+void StageKeysTest::keysComeBackWhenAnotherWindowCloses()
+{
+    QFETCH(QString, window);
+
+    form2 &draw = openDrawOn(QStringLiteral("甲\r\n乙"));
+    Stage &stage = stageByF11(draw);
+    QTRY_COMPARE(QApplication::focusWidget(), &stage);
+
+    Form1 &main = instances::Form1();
+    QDialog dialog(&main);
+    QWidget *other = &dialog;
+    if (window == QStringLiteral("About window")) {
+        other = &instances::Form3();
+        instances::Form3().Show(&main);
+    } else {
+        dialog.show();
+    }
+    other->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), other);
+
+    if (other == &dialog)
+        dialog.accept();
+    else
+        instances::Form3().Unload();
+    QTRY_COMPARE(QApplication::activeWindow(), &stage);
+    QTRY_COMPARE(QApplication::focusWidget(), &stage);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    QVERIFY(draw.Timer1().isActive());
+
+    // A window that only opens takes nothing away on its own.
+    QVERIFY(m_boxes.calls().empty());
 }
 
 void StageKeysTest::heldKeyActsOnce_data()
