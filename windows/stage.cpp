@@ -1,5 +1,6 @@
 #include "stage.h"
 
+#include "stage_accessible.h"
 #include "stage_feed.h"
 
 #include "forms/fitted_line.h"
@@ -8,6 +9,7 @@
 #include "forms/handler.h"
 #include "forms/line_fitter.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPaintEvent>
@@ -110,8 +112,10 @@ Stage::Stage(StageFeed &feed, QWidget *owner)
       m_feed(feed),
       m_cursorTimer(new QTimer(this))
 {
+    StageAccessible::install();
     setObjectName(QStringLiteral("Stage"));
     setWindowTitle(owner->windowTitle());
+    setAccessibleName(QStringLiteral("全屏抽奖"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -122,6 +126,7 @@ Stage::Stage(StageFeed &feed, QWidget *owner)
 
     connect(&feed, &StageFeed::candidateChanged, this, &Stage::candidateChanged);
     connect(&feed, &StageFeed::resultsChanged, this, &Stage::resultsChanged);
+    m_announced = feed.latestResults(kResultLines);
     // Another window of the program closing hands the keys back to the stage.
     qApp->installEventFilter(this);
 }
@@ -203,6 +208,25 @@ void Stage::resultsChanged()
 {
     // A stop can empty the pool, a clear or an option change refills it.
     update(resultsBox().united(noticeBox()).toAlignedRect());
+
+    // A screen reader hears of a new result, not of every name rolling by
+    // nor of a clear.
+    const QStringList latest = m_feed.latestResults(kResultLines);
+    const bool recorded = !latest.isEmpty() && (m_announced.isEmpty() || latest.first() != m_announced.first());
+    m_announced = latest;
+    if (recorded) {
+        QAccessibleTextUpdateEvent spoken(this, 0, QString(), spokenText());
+        QAccessible::updateAccessibility(&spoken);
+    }
+}
+
+QString Stage::spokenText() const
+{
+    QStringList lines{m_feed.candidate()};
+    if (m_feed.allDrawn())
+        lines << m_feed.allDrawnText();
+    lines << m_feed.latestResults(kResultLines);
+    return lines.join(QLatin1Char('\n'));
 }
 
 void Stage::paintEvent(QPaintEvent *event)

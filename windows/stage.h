@@ -13,6 +13,9 @@
 // and no click does anything, so nothing on the stage can lose the results.
 // Whenever another window of the program closes (About, a message box), the
 // stage takes the keys back, so that a remote keeps working.
+//
+// A screen reader reads it as a window named 全屏抽奖 whose text is what it
+// shows (StageAccessible), and hears of each result as it is recorded.
 
 #include <QList>
 #include <QRect>
@@ -66,6 +69,9 @@ public:
     [[nodiscard]] qreal minimumPixelSize() const;
     // How many texts the candidate display has laid out since the last resize.
     [[nodiscard]] int candidateLayouts() const;
+    // What a screen reader reads: the candidate on display, the all-drawn
+    // notice when it shows, and the latest results, newest first, a line each.
+    [[nodiscard]] QString spokenText() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -91,4 +97,5 @@ private:
     std::unique_ptr<forms::LineFitter> m_notices;
     QTimer *const m_cursorTimer;
     Shown m_shown;
+    QStringList m_announced; // the results a screen reader was last told of
 };
