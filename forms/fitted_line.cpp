@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace forms {
@@ -114,6 +115,14 @@ FittedLine::FittedLine(const QString &text, const QFont &font, const QSizeF &box
     m_ascent = line.ascent();
     m_descent = line.descent();
     m_runs = layout.glyphRuns();
+    // The layout gives its runs the line's box; the ink is the glyphs' own.
+    for (const QGlyphRun &run : std::as_const(m_runs)) {
+        const QRawFont font = run.rawFont();
+        const QList<quint32> glyphs = run.glyphIndexes();
+        const QList<QPointF> positions = run.positions();
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i)
+            m_ink = m_ink.united(font.boundingRect(glyphs[i]).translated(positions[i]));
+    }
     m_leftEnd = m_width;
     m_rightStart = m_width;
     m_visibleText = shown;
@@ -170,6 +179,14 @@ QSizeF FittedLine::size() const
 {
     const qreal width = m_rightStart < m_width ? m_leftEnd + m_ellipsisWidth + (m_width - m_rightStart) : m_width;
     return QSizeF(width, m_ascent + m_descent) * m_scale;
+}
+
+QRectF FittedLine::inkRect() const
+{
+    // An elided line fills its box's width; its advance is close enough.
+    if (m_rightStart < m_width || m_ink.isEmpty())
+        return QRectF(QPointF(), size());
+    return QRectF(m_ink.topLeft() * m_scale, m_ink.size() * m_scale);
 }
 
 void FittedLine::paint(QPainter &painter, const QPointF &topLeft, const QColor &colour) const

@@ -14,6 +14,7 @@
 
 #include <QGlyphRun>
 #include <QList>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
@@ -38,6 +39,11 @@ public:
     // The extent that paint() covers: the visible text's advance, and the
     // line's ascent plus descent.
     [[nodiscard]] QSizeF size() const;
+    // Where the glyphs' ink lies, relative to the top left corner of size().
+    // Glyphs rarely fill their advance evenly: a full-width question mark
+    // leaves most of its right half empty, so a line centred by its advance
+    // looks shifted to one side.
+    [[nodiscard]] QRectF inkRect() const;
     [[nodiscard]] bool isElided() const { return m_elided; }
     // What stays in view, in the text's own order, with "…" where a part
     // was left out.
@@ -58,6 +64,7 @@ private:
     qreal m_width = 0; // the whole layout's advance at the minimum size
     qreal m_ascent = 0;
     qreal m_descent = 0;
+    QRectF m_ink; // at the minimum size, when nothing is left out
     QList<QGlyphRun> m_runs;
     QString m_visibleText;
     bool m_elided = false;

@@ -2,6 +2,7 @@
 
 #include "handler.h"
 #include "twips.h"
+#include "window_role.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -17,6 +18,7 @@ namespace forms {
 Form::Form(QWidget *owner, Qt::WindowFlags flags, float clientWidth, float clientHeight)
     : QWidget(owner, flags | Qt::Window)
 {
+    InstallWindowRoles();
     resize(static_cast<int>(std::lround(clientWidth / kTwipsPerPixel)),
            static_cast<int>(std::lround(clientHeight / kTwipsPerPixel)));
     QCoreApplication::instance()->installEventFilter(this);

@@ -336,7 +336,11 @@ QString form2::allDrawnText()
 
 void form2::showAllDrawn()
 {
-    forms::MsgBox(allDrawnText(), forms::MsgBoxStyle::OkOnly, QStringLiteral("提示"));
+    // With the stage on a projector the box is the operator's: it opens over
+    // the main window, on the other screen, and the room reads the stage's
+    // own notice. On one screen it opens over the stage.
+    QWidget *const over = m_stage && QGuiApplication::screens().size() > 1 ? instances::LoadedForm1() : nullptr;
+    forms::MsgBox(allDrawnText(), forms::MsgBoxStyle::OkOnly, QStringLiteral("提示"), over);
 }
 
 Stage *form2::stage() const

@@ -1,11 +1,16 @@
 #include "stage.h"
 
+#include "stage_accessible.h"
 #include "stage_feed.h"
 
+#include "forms/fitted_line.h"
 #include "forms/fonts.h"
+#include "forms/form.h"
 #include "forms/handler.h"
 #include "forms/line_fitter.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -21,17 +26,20 @@ constexpr int kCursorIdleMilliseconds = 2000;
 constexpr int kResultLines = 5;
 
 // The stage's layout, in parts of its width and height: the candidate fills
-// nine tenths of the width and at most about half the height; beneath it a
-// row for the all-drawn notice, then five result lines.
+// nine tenths of the width and at most four tenths of the height; beneath it
+// a row for the all-drawn notice, then five result lines.
 constexpr qreal kSideMargin = 0.05;
-constexpr qreal kCandidateTop = 0.04;
-constexpr qreal kCandidateHeight = 0.46;
-constexpr qreal kNoticeTop = 0.51;
-constexpr qreal kResultsTop = 0.6;
-constexpr qreal kResultsHeight = 0.35;
+constexpr qreal kCandidateTop = 0.03;
+constexpr qreal kCandidateHeight = 0.4;
+constexpr qreal kNoticeTop = 0.44;
+constexpr qreal kNoticeHeight = 0.12;
+constexpr qreal kResultsTop = 0.58;
+constexpr qreal kResultsHeight = 0.38;
 // Readable from the back of a room: below this the candidate is elided.
 constexpr qreal kMinimumCandidateSize = 1.0 / 12;
 constexpr qreal kMinimumResultSize = 1.0 / 30;
+// The notice is read from the back of the room too.
+constexpr qreal kMinimumNoticeSize = 1.0 / 12;
 // Of a result row's height, the text's line height.
 constexpr qreal kResultLineFill = 0.8;
 
@@ -53,6 +61,18 @@ bool isAdvanceKey(int key)
 bool isLeaveKey(int key)
 {
     return key == Qt::Key_Escape || key == Qt::Key_F11 || key == Qt::Key_F5;
+}
+
+// Where `line` goes so that its ink is centred in `box`, as far as `bounds`
+// allow.
+QRectF centred(const forms::FittedLine &line, const QRectF &box, const QRectF &bounds)
+{
+    const QRectF ink = line.inkRect();
+    QRectF rect(QPointF(), line.size());
+    rect.moveTopLeft(box.center() - ink.center());
+    rect.moveLeft(std::clamp(rect.left(), bounds.left(), std::max(bounds.left(), bounds.right() - rect.width())));
+    rect.moveTop(std::clamp(rect.top(), bounds.top(), std::max(bounds.top(), bounds.bottom() - rect.height())));
+    return rect;
 }
 
 } // namespace
@@ -92,8 +112,10 @@ Stage::Stage(StageFeed &feed, QWidget *owner)
       m_feed(feed),
       m_cursorTimer(new QTimer(this))
 {
+    StageAccessible::install();
     setObjectName(QStringLiteral("Stage"));
     setWindowTitle(owner->windowTitle());
+    setAccessibleName(QStringLiteral("全屏抽奖"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
@@ -104,6 +126,9 @@ Stage::Stage(StageFeed &feed, QWidget *owner)
 
     connect(&feed, &StageFeed::candidateChanged, this, &Stage::candidateChanged);
     connect(&feed, &StageFeed::resultsChanged, this, &Stage::resultsChanged);
+    m_announced = feed.latestResults(kResultLines);
+    // Another window of the program closing hands the keys back to the stage.
+    qApp->installEventFilter(this);
 }
 
 Stage::~Stage() = default;
@@ -143,15 +168,12 @@ QRectF Stage::resultsBox() const
 
 QRectF Stage::noticeBox() const
 {
-    return {width() * kSideMargin, height() * kNoticeTop, width() * (1 - 2 * kSideMargin),
-            resultsBox().height() / kResultLines};
+    return {width() * kSideMargin, height() * kNoticeTop, width() * (1 - 2 * kSideMargin), height() * kNoticeHeight};
 }
 
 QRectF Stage::candidateRect(const forms::FittedLine &line) const
 {
-    QRectF rect(QPointF(), line.size());
-    rect.moveCenter(candidateBox().center());
-    return rect;
+    return centred(line, candidateBox(), QRectF(rect()));
 }
 
 void Stage::resizeEvent(QResizeEvent *event)
@@ -163,6 +185,7 @@ void Stage::resizeEvent(QResizeEvent *event)
     // A result line starts with its number, whatever the name's script.
     m_results = std::make_unique<forms::LineFitter>(face, QSizeF(resultsBox().width(), row * kResultLineFill),
                                                     height() * kMinimumResultSize, Qt::LeftToRight);
+    m_notices = std::make_unique<forms::LineFitter>(face, noticeBox().size(), height() * kMinimumNoticeSize);
     update();
 }
 
@@ -185,11 +208,30 @@ void Stage::resultsChanged()
 {
     // A stop can empty the pool, a clear or an option change refills it.
     update(resultsBox().united(noticeBox()).toAlignedRect());
+
+    // A screen reader hears of a new result, not of every name rolling by
+    // nor of a clear.
+    const QStringList latest = m_feed.latestResults(kResultLines);
+    const bool recorded = !latest.isEmpty() && (m_announced.isEmpty() || latest.first() != m_announced.first());
+    m_announced = latest;
+    if (recorded) {
+        QAccessibleTextUpdateEvent spoken(this, 0, QString(), spokenText());
+        QAccessible::updateAccessibility(&spoken);
+    }
+}
+
+QString Stage::spokenText() const
+{
+    QStringList lines{m_feed.candidate()};
+    if (m_feed.allDrawn())
+        lines << m_feed.allDrawnText();
+    lines << m_feed.latestResults(kResultLines);
+    return lines.join(QLatin1Char('\n'));
 }
 
 void Stage::paintEvent(QPaintEvent *event)
 {
-    if (!m_candidates || !m_results)
+    if (!m_candidates || !m_results || !m_notices)
         return;
     QPainter painter(this);
     const QPalette &colours = palette();
@@ -210,10 +252,11 @@ void Stage::paintEvent(QPaintEvent *event)
     if (event->region().intersects(notice.toAlignedRect())) {
         // The message box is the operator's; the room reads it here.
         m_shown.notice = m_feed.allDrawn() ? m_feed.allDrawnText() : QString();
-        const forms::FittedLine &line = m_results->line(m_shown.notice);
-        QRectF place(QPointF(), line.size());
-        place.moveCenter(notice.center());
+        const forms::FittedLine &line = m_notices->line(m_shown.notice);
+        const QRectF place = centred(line, notice, QRectF(rect()));
         line.paint(painter, place.topLeft(), colours.color(QPalette::Text));
+        m_shown.noticeRect = m_shown.notice.isEmpty() ? QRectF() : place;
+        m_shown.noticePixelSize = m_shown.notice.isEmpty() ? 0 : line.pixelSize();
     }
 
     const QRectF results = resultsBox();
@@ -246,8 +289,9 @@ void Stage::keyPressEvent(QKeyEvent *event)
 {
     // Every key stops here: none reaches the draw window.
     event->accept();
-    // A held key acts once.
-    if (event->isAutoRepeat())
+    // A held key acts once. The draw window follows every key the program
+    // receives, so a key held while the stage opened or closed stays held.
+    if (!forms::PressActs(*parentWidget(), *event))
         return;
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (isLeaveKey(event->key()) && (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier)
@@ -269,6 +313,27 @@ void Stage::changeEvent(QEvent *event)
     // The keys come to the stage whenever it is the active window.
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         setFocus(Qt::ActiveWindowFocusReason);
+}
+
+bool Stage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Hide && watched != this && watched->isWidgetType()) {
+        const auto *const window = static_cast<const QWidget *>(watched);
+        const Qt::WindowType type = window->windowType();
+        // About, a message box: a window of its own, not a menu or a tip.
+        if (window->isWindow() && (type == Qt::Window || type == Qt::Dialog) && isVisible())
+            QTimer::singleShot(0, this, &Stage::takeKeys);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Stage::takeKeys()
+{
+    if (!isVisible() || QApplication::activeModalWidget())
+        return;
+    raise();
+    activateWindow();
+    setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void Stage::closeEvent(QCloseEvent *event)

@@ -11,6 +11,11 @@
 // presentation remotes send for "next", advance the draw (start, or stop
 // while it rolls); Esc, F11 and F5 leave. No other key
 // and no click does anything, so nothing on the stage can lose the results.
+// Whenever another window of the program closes (About, a message box), the
+// stage takes the keys back, so that a remote keeps working.
+//
+// A screen reader reads it as a window named 全屏抽奖 whose text is what it
+// shows (StageAccessible), and hears of each result as it is recorded.
 
 #include <QList>
 #include <QRect>
@@ -46,7 +51,9 @@ public:
         QString candidateVisible; // what of it stays in view
         QRectF candidateRect;     // where it was drawn
         qreal candidatePixelSize = 0;
-        QString notice;      // the all-drawn notice, or nothing
+        QString notice;    // the all-drawn notice, or nothing
+        QRectF noticeRect; // where it was drawn
+        qreal noticePixelSize = 0;
         QStringList results; // newest first
     };
 
@@ -62,6 +69,9 @@ public:
     [[nodiscard]] qreal minimumPixelSize() const;
     // How many texts the candidate display has laid out since the last resize.
     [[nodiscard]] int candidateLayouts() const;
+    // What a screen reader reads: the candidate on display, the all-drawn
+    // notice when it shows, and the latest results, newest first, a line each.
+    [[nodiscard]] QString spokenText() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -70,10 +80,12 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void candidateChanged();
     void resultsChanged();
+    void takeKeys();
     [[nodiscard]] QRectF candidateBox() const;
     [[nodiscard]] QRectF noticeBox() const;
     [[nodiscard]] QRectF resultsBox() const;
@@ -82,6 +94,8 @@ private:
     StageFeed &m_feed;
     std::unique_ptr<forms::LineFitter> m_candidates;
     std::unique_ptr<forms::LineFitter> m_results;
+    std::unique_ptr<forms::LineFitter> m_notices;
     QTimer *const m_cursorTimer;
     Shown m_shown;
+    QStringList m_announced; // the results a screen reader was last told of
 };

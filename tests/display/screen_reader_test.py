@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""The main window's two lists as a screen reader finds and reads them.
+"""The main window's two lists and the stage as a screen reader finds and reads them.
 
 Starts the program on the X display of desktop_session.sh, finds it and its
 two text boxes by name over AT-SPI, types a long line into each with real
 key presses (xdotool), and reads each box's text, caret and the row at the
-caret back over AT-SPI.
+caret back over AT-SPI. Then opens the draw window and its stage and reads
+the stage's name and text, before and after a draw, while the draw window's
+own controls are hidden.
     screen_reader_test.py path/to/program
 """
 
@@ -132,6 +134,46 @@ def check_box(application, name, keys_first, expected_text):
     print(f"{name}: {len(expected)} characters read back; the row at the caret: {row!r}")
 
 
+def showing(accessible):
+    return accessible.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def click_twice(accessible, name):
+    x, y, width, height = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    if width <= 0 or height <= 0:
+        raise Failure(f"{name}: no place on the screen ({x}, {y}, {width}, {height})")
+    xdotool("mousemove", "--sync", str(x + width // 2), str(y + height // 2), "click", "--repeat", "2", "1")
+
+
+def check_stage(application):
+    """The stage read as a window with a name and the draw as its text."""
+    draw_command = wait_for("the draw command", lambda: named(application, "抽奖"))
+    draw_command.queryAction().doAction(0)
+    draw = wait_for("the draw window", lambda: named(application, "滚动吧"))
+    if draw.getRole() != pyatspi.ROLE_DIALOG:
+        raise Failure(f"the draw window reads as {draw.getRoleName()!r}, not as a dialog")
+    start = wait_for("the start button", lambda: named(draw, "开始滚动"))
+    wait_for("the start button on the screen", lambda: showing(start))
+    # A double-click on the large display opens the stage.
+    click_twice(wait_for("the display", lambda: named(draw, "？？？？？？？")), "the display")
+    stage = wait_for("the stage", lambda: named(application, "全屏抽奖"))
+    if stage.getRole() not in (pyatspi.ROLE_WINDOW, pyatspi.ROLE_FRAME):
+        raise Failure(f"the stage reads as {stage.getRoleName()!r}, not as a window")
+    wait_for("the stage's text", lambda: whole_text(stage) == "？？？？？？？")
+    # The draw window is hidden behind the stage: its controls are not on show.
+    wait_for("the draw window's controls to leave the screen", lambda: not showing(start))
+
+    xdotool("key", "space")
+    wait_for("the names to roll on the stage", lambda: whole_text(stage) != "？？？？？？？")
+    xdotool("key", "space")
+    result = wait_for("a result in the stage's text",
+                      lambda: next((line for line in whole_text(stage).split("\n") if line.startswith("1：")), None))
+    lines = whole_text(stage).split("\n")
+    if lines[0] != result[len("1："):]:
+        raise Failure(f"the stage reads {lines!r}: the winner {result!r} is not the candidate on display")
+    print(f"the stage: {stage.name!r} reads {lines!r}")
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__, file=sys.stderr)
@@ -148,6 +190,7 @@ def main():
         # The source list holds the sample list: the line goes after it.
         check_box(application, "候选名单", ["ctrl+End", "Return"], lambda before: before + "\n" + LINE)
         check_box(application, "去重后的名单", [], lambda before: before + LINE)
+        check_stage(application)
         return 0
     except Failure as failure:
         print(f"FAIL: {failure}", file=sys.stderr)

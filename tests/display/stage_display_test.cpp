@@ -1,7 +1,8 @@
 // The stage on a real X display of 1920x1080 (Xvfb, xcb platform), driven
 // by real key events from xdotool: F11 opens a window that covers the
 // screen, Space and Space record one result, Esc leaves, and the draw
-// window shows that result.
+// window shows that result; PageDown held for two seconds on a loaded
+// machine starts the draw once.
 
 #include "app/application.h"
 #include "forms/command_button.h"
@@ -17,6 +18,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
@@ -24,6 +26,9 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
+#include <vector>
 
 using namespace test_support;
 
@@ -62,6 +67,39 @@ XWindow xWindow(const QWidget &window)
             out.contains(QStringLiteral("IsViewable"))};
 }
 
+// Counts the presses of one key that reach the program, repeats included.
+class PressCounter : public QObject
+{
+public:
+    explicit PressCounter(int key)
+        : m_key(key)
+    {
+        qApp->installEventFilter(this);
+    }
+    [[nodiscard]] int presses() const { return m_presses; }
+    [[nodiscard]] int unmarked() const { return m_unmarked; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Each event is filtered once, at the window it is sent to.
+        if (event->type() == QEvent::KeyPress && watched->isWidgetType()
+            && static_cast<QWidget *>(watched)->isWindow()) {
+            const auto *const key = static_cast<const QKeyEvent *>(event);
+            if (key->key() == m_key) {
+                ++m_presses;
+                m_unmarked += key->isAutoRepeat() ? 0 : 1;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    int m_key;
+    int m_presses = 0;
+    int m_unmarked = 0;
+};
+
 } // namespace
 
 class StageDisplayTest : public QObject
@@ -71,6 +109,7 @@ class StageDisplayTest : public QObject
 private slots:
     void initTestCase();
     void keysOpenDrawAndLeave();
+    void heldPageDownActsOnce();
     void cleanupTestCase();
 
 private:
@@ -136,6 +175,51 @@ void StageDisplayTest::keysOpenDrawAndLeave()
     QCOMPARE(control<QLineEdit>(*draw, "Text1").text(), line);
     QCOMPARE(instances::Loadedform2(), draw.data());
     QVERIFY(m_boxes.calls().empty());
+}
+
+// The X server repeats a held key as a release and a press with the same
+// time every few hundredths of a second; with the processors busy, Qt marks
+// fewer of them as repeats.
+void StageDisplayTest::heldPageDownActsOnce()
+{
+    form2 *const draw = instances::Loadedform2();
+    QVERIFY(draw);
+    QTRY_COMPARE(xFocus(), static_cast<unsigned long>(draw->winId()));
+    QVERIFY(realKey("F11"));
+    QTRY_VERIFY(draw->stage() != nullptr);
+    Stage &stage = *draw->stage();
+    QTRY_COMPARE(xFocus(), static_cast<unsigned long>(stage.winId()));
+    const int results = draw->List1().ListCount();
+    QVERIFY(!draw->Timer1().isActive());
+
+    std::vector<std::unique_ptr<QProcess>> busy;
+    for (int loop = 0; loop < 2; ++loop) {
+        busy.push_back(std::make_unique<QProcess>());
+        busy.back()->start(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("while :; do :; done")});
+        QVERIFY(busy.back()->waitForStarted());
+    }
+    const PressCounter counter(Qt::Key_PageDown);
+    const int down = QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("keydown"), QStringLiteral("Next")});
+    QTest::qWait(2000);
+    const int up = QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("keyup"), QStringLiteral("Next")});
+    for (const auto &loop : busy) {
+        loop->kill();
+        loop->waitForFinished();
+    }
+    QCOMPARE(down, 0);
+    QCOMPARE(up, 0);
+    QTest::qWait(300); // the last repeats reach the program
+    qInfo("PageDown held 2 s: %d presses reached the program, %d of them not marked as repeats", counter.presses(),
+          counter.unmarked());
+    QVERIFY2(counter.presses() > 10, "the X server did not repeat the held key");
+
+    // One action: the draw started and rolls, and nothing was recorded.
+    QVERIFY(draw->Timer1().isActive());
+    QCOMPARE(draw->List1().ListCount(), results);
+    QVERIFY(!draw->Command1().isEnabled());
+    QCOMPARE(draw->stage(), &stage);
+    QVERIFY(realKey("Escape"));
+    QTRY_VERIFY(draw->stage() == nullptr);
 }
 
 void StageDisplayTest::cleanupTestCase()

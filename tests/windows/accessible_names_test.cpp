@@ -1,6 +1,6 @@
 // Every control of the three windows says to a screen reader what it is:
 // buttons, labels and the check box by their captions, the lists and the
-// large box by what they hold.
+// large box by what they hold; the windows themselves say they are windows.
 
 #include "forms/message_box.h"
 #include "windows/form1.h"
@@ -21,6 +21,8 @@ private slots:
     void controlNames();
     void noControlWithoutAName_data();
     void noControlWithoutAName();
+    void windowRoles_data();
+    void windowRoles();
 
 private:
     static QWidget &window(const QString &name);
@@ -113,6 +115,30 @@ void AccessibleNamesTest::noControlWithoutAName()
         QVERIFY(accessible);
         QVERIFY2(!accessible->text(QAccessible::Name).trimmed().isEmpty(), qPrintable(control->objectName()));
     }
+}
+
+void AccessibleNamesTest::windowRoles_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QAccessible::Role>("role");
+    // The draw and About windows are dialogs to the window system, so that
+    // they stay above the main window that owns them.
+    QTest::newRow("main window") << QStringLiteral("Form1") << QAccessible::Window;
+    QTest::newRow("draw window") << QStringLiteral("form2") << QAccessible::Dialog;
+    QTest::newRow("About window") << QStringLiteral("Form3") << QAccessible::Dialog;
+}
+
+// A plain widget would be a "filler": a screen reader could not say which
+// window the focus is in.
+void AccessibleNamesTest::windowRoles()
+{
+    QFETCH(QString, window);
+    QFETCH(QAccessible::Role, role);
+    QWidget &shown = AccessibleNamesTest::window(window);
+    QAccessibleInterface *const accessible = QAccessible::queryAccessibleInterface(&shown);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), role);
+    QCOMPARE(accessible->text(QAccessible::Name), shown.windowTitle());
 }
 
 QTEST_MAIN(AccessibleNamesTest)

@@ -13,6 +13,7 @@
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/instances.h"
+#include "windows/stage.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -80,6 +81,7 @@ private slots:
     void backAndCloseUnloadAndReopenFresh();
 
     void allDrawnOnTickAndAgainOnStop();
+    void allDrawnOverTheStageOnOneScreen();
     void noRepetitionDrawsEachCandidateOnce_data();
     void noRepetitionDrawsEachCandidateOnce();
     void optionChangeWhileRollingSwitchesMode();
@@ -503,6 +505,30 @@ void Form2Test::noRepetitionDrawsEachCandidateOnce()
     QCOMPARE(notices(), 1);
     QCOMPARE(m_script.taken, m_script.numbers.size()); // no number taken once drawn out
     QCOMPARE(resultLines(draw), expected);
+}
+
+// With one screen the operator looks at the stage: the box opens over it,
+// the active window, as it does over the draw window.
+void Form2Test::allDrawnOverTheStageOnOneScreen()
+{
+    QCOMPARE(QGuiApplication::screens().size(), 1);
+    form2 &draw = openDraw(QStringLiteral("甲"));
+    control<forms::CheckBox>(draw, "Check1").click();
+    draw.openStage();
+    Stage *const stage = draw.stage();
+    QVERIFY(stage);
+    QTRY_COMPARE(QApplication::activeWindow(), stage);
+    QList<QWidget *> active;
+    m_onShown = [&active](const forms::MessageBoxCall &) { active << QApplication::activeWindow(); };
+    m_script.numbers = {0.5};
+    draw.Command1_Click();
+    draw.Timer1_Timer();
+    draw.Command2_Click();
+    draw.Command1_Click();
+    draw.Timer1_Timer();
+    QCOMPARE(notices(), 1);
+    QCOMPARE(m_boxes.calls().back().over, nullptr);
+    QCOMPARE(active, QList<QWidget *>{stage});
 }
 
 void Form2Test::optionChangeWhileRollingSwitchesMode()

@@ -73,6 +73,9 @@ private slots:
     void followsTheDrawWindow();
     void allDrawnMessageOverTheStage();
     void cursorHidesWhenTheMouseRests();
+    void allDrawnNoticeInLargeType();
+    void drawsCentred_data();
+    void drawsCentred();
     void everyNameFits_data();
     void everyNameFits();
     void oneLayoutPerCandidate();
@@ -241,7 +244,7 @@ void StageFittingTest::allDrawnMessageOverTheStage()
     QList<QWidget *> over;
     forms::Interception boxes([&](const forms::MessageBoxCall &) {
         timerOff << !draw.Timer1().isActive();
-        // The box's owner: the window the user is looking at.
+        // The window active while it opens.
         over << QApplication::activeWindow();
     });
     for (int round = 0; round < 2; ++round) {
@@ -263,6 +266,9 @@ void StageFittingTest::allDrawnMessageOverTheStage()
     for (const forms::MessageBoxCall &call : boxes.calls())
         QCOMPARE(call.text, kAllDrawnBox.text);
     QCOMPARE(timerOff, (QList<bool>{true, true}));
+    // The operator answers it on the main window's screen, not the room.
+    for (const forms::MessageBoxCall &call : boxes.calls())
+        QCOMPARE(call.over, &instances::Form1());
     QCOMPARE(over, (QList<QWidget *>{&stage, &stage}));
     QCOMPARE(draw.List1().ListCount(), 2);
     QCOMPARE(draw.stage(), &stage);
@@ -270,6 +276,85 @@ void StageFittingTest::allDrawnMessageOverTheStage()
     // A clear refills the pool.
     draw.Command4_Click();
     QTRY_VERIFY(stage.shown().notice.isEmpty());
+}
+
+void StageFittingTest::allDrawnNoticeInLargeType()
+{
+    form2 &draw = openDrawOn(QStringLiteral("甲\r\n乙"));
+    test_support::click(draw, "Check1");
+    Stage &stage = stageByF11(draw);
+    for (int round = 0; round < 2; ++round) {
+        QTest::keyClick(&stage, Qt::Key_Space);
+        draw.Timer1_Timer();
+        QTest::keyClick(&stage, Qt::Key_Space);
+    }
+    QCOMPARE(draw.List1().ListCount(), 2);
+    QTRY_COMPARE(stage.shown().notice, kAllDrawnBox.text);
+    stage.grab(); // paints the whole stage
+
+    const Stage::Shown &shown = stage.shown();
+    QVERIFY2(shown.noticePixelSize >= stage.height() / 12.0 - 0.5, qPrintable(QString::number(shown.noticePixelSize)));
+    QVERIFY(QRectF(stage.rect()).contains(shown.noticeRect));
+    // The last winner stays in view: on display, and newest of the results,
+    // neither of them under the notice.
+    const QString last = draw.List1().List(1);
+    QCOMPARE(shown.candidate, last.mid(2));
+    QCOMPARE(shown.candidateVisible, last.mid(2));
+    QVERIFY(!shown.candidateRect.intersects(shown.noticeRect));
+    QCOMPARE(shown.results.value(0), last);
+    QVERIFY2(shown.noticeRect.bottom() <= stage.height() * 0.58, qPrintable(QString::number(shown.noticeRect.bottom())));
+}
+
+void StageFittingTest::drawsCentred_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("screen");
+
+    const struct
+    {
+        const char *row;
+        QString name;
+    } names[] = {
+        {"the seven question marks", QStringLiteral("？？？？？？？")},
+        {"1 character", QStringLiteral("张")},
+        {"3 characters", QStringLiteral("王小明")},
+        {"full-width punctuation at the end", QStringLiteral("王小明，")},
+        {"Latin with descenders", QStringLiteral("Peggy Quigley")},
+        {"right to left", QStringLiteral("שלום עליכם")},
+    };
+    for (const auto &name : names) {
+        QTest::addRow("%s on the projector", name.row) << name.name << kProjector;
+        QTest::addRow("%s on the laptop", name.row) << name.name << kLaptop;
+    }
+}
+
+void StageFittingTest::drawsCentred()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, screen);
+
+    form2 &draw = openDrawOn(name, screen == kLaptop ? kProjector : kLaptop);
+    Stage &stage = stageByF11(draw);
+    if (draw.Label1().Caption() != name) {
+        QTest::keyClick(&stage, Qt::Key_Space);
+        draw.Timer1_Timer();
+    }
+    QCOMPARE(draw.Label1().Caption(), name);
+    const QImage image = stage.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRgb background = stage.palette().color(QPalette::Base).rgb();
+    // The candidate's row: above the notice.
+    const QRect ink = inkBounds(image, QRect(0, 0, screen.width(), int(screen.height() * 0.44)), background);
+    QVERIFY(!ink.isEmpty());
+    const QPointF off = QRectF(ink).center() - QPointF(screen.width() / 2.0, screen.height() * 0.23);
+    // Within a hundredth of the stage's width across, and of its height down.
+    QVERIFY2(qAbs(off.x()) <= screen.width() / 100.0 && qAbs(off.y()) <= screen.height() / 100.0,
+             qPrintable(QStringLiteral("ink %1,%2 %3x%4, off centre by %5,%6")
+                            .arg(ink.x())
+                            .arg(ink.y())
+                            .arg(ink.width())
+                            .arg(ink.height())
+                            .arg(off.x())
+                            .arg(off.y())));
 }
 
 void StageFittingTest::cursorHidesWhenTheMouseRests()
@@ -364,8 +449,8 @@ void StageFittingTest::everyNameFits()
         QVERIFY2(shown.candidateVisible.endsWith(lastGrapheme(name)), qPrintable(shown.candidateVisible));
     } else {
         // As large as it fits: it fills the width, or the height allowed,
-        // a little under half, which leaves a row for the all-drawn notice.
-        QVERIFY2(box.width() >= screen.width() * 0.9 - 1 || box.height() >= screen.height() * 0.46 - 1,
+        // four tenths, which leaves a row for the all-drawn notice.
+        QVERIFY2(box.width() >= screen.width() * 0.9 - 1 || box.height() >= screen.height() * 0.4 - 1,
                  qPrintable(QStringLiteral("%1x%2").arg(box.width()).arg(box.height())));
         QCOMPARE(shown.candidateVisible, name);
     }
@@ -373,7 +458,7 @@ void StageFittingTest::everyNameFits()
     // What was painted lies where the stage says, inside the stage, clear of
     // its edges, and as tall as text of at least the minimum size is.
     const QRgb background = stage.palette().color(QPalette::Base).rgb();
-    const QRect ink = inkBounds(image, QRect(0, 0, screen.width(), int(screen.height() * 0.58)), background);
+    const QRect ink = inkBounds(image, QRect(0, 0, screen.width(), int(screen.height() * 0.44)), background);
     QVERIFY(!ink.isEmpty());
     const qreal reach = shown.candidatePixelSize / 4;
     QVERIFY2(box.adjusted(-reach, -reach, reach, reach).contains(QRectF(ink)),

@@ -1,8 +1,9 @@
 // The stage's keys and clicks, and its lifetime beside the draw window,
 // on the two offscreen screens of stage_screens.json: the keys of a remote
 // run the draw window's handlers, nothing else on the stage acts, leaving
-// brings the draw window back as it was, and unloading the draw window or
-// ending the program takes the stage with it.
+// brings the draw window back as it was, unloading the draw window or
+// ending the program takes the stage with it, a held key acts once, and the
+// keys come back to the stage when another window of the program closes.
 
 #include "forms/check_box.h"
 #include "forms/command_button.h"
@@ -16,10 +17,12 @@
 #include "tests/support/windows.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
+#include "windows/form3.h"
 #include "windows/instances.h"
 #include "windows/stage.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTest>
@@ -123,6 +126,10 @@ private slots:
     void unloadingTheDrawWindowClosesTheStage_data();
     void unloadingTheDrawWindowClosesTheStage();
     void closingTheMainWindowEndsTheProgram();
+    void keysComeBackWhenAnotherWindowCloses_data();
+    void keysComeBackWhenAnotherWindowCloses();
+    void heldKeyActsOnce_data();
+    void heldKeyActsOnce();
 
 private:
     // Brings the draw window into `situation` through its own handlers.
@@ -462,6 +469,93 @@ void StageKeysTest::closingTheMainWindowEndsTheProgram()
     QVERIFY(status);
     QCOMPARE(*status, 0);
     QVERIFY(!instances::Loadedform2());
+}
+
+void StageKeysTest::keysComeBackWhenAnotherWindowCloses_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::newRow("About window") << QStringLiteral("About window");
+    QTest::newRow("a dialog over the main window") << QStringLiteral("dialog");
+}
+
+// A remote's keys reach only the active window: after the operator used
+// another window on the laptop, "next" must work on the stage again.
+void StageKeysTest::keysComeBackWhenAnotherWindowCloses()
+{
+    QFETCH(QString, window);
+
+    form2 &draw = openDrawOn(QStringLiteral("甲\r\n乙"));
+    Stage &stage = stageByF11(draw);
+    QTRY_COMPARE(QApplication::focusWidget(), &stage);
+
+    Form1 &main = instances::Form1();
+    QDialog dialog(&main);
+    QWidget *other = &dialog;
+    if (window == QStringLiteral("About window")) {
+        other = &instances::Form3();
+        instances::Form3().Show(&main);
+    } else {
+        dialog.show();
+    }
+    other->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), other);
+
+    if (other == &dialog)
+        dialog.accept();
+    else
+        instances::Form3().Unload();
+    QTRY_COMPARE(QApplication::activeWindow(), &stage);
+    QTRY_COMPARE(QApplication::focusWidget(), &stage);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+    QVERIFY(draw.Timer1().isActive());
+
+    // A window that only opens takes nothing away on its own.
+    QVERIFY(m_boxes.calls().empty());
+}
+
+void StageKeysTest::heldKeyActsOnce_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("marked");
+
+    for (const auto &[name, key] : {std::pair{"PageDown", Qt::Key_PageDown}, std::pair{"Space", Qt::Key_Space},
+                                    std::pair{"Return", Qt::Key_Return}, std::pair{"Right", Qt::Key_Right}}) {
+        QTest::addRow("%s, repeats unmarked", name) << int(key) << false;
+        QTest::addRow("%s, repeats marked", name) << int(key) << true;
+    }
+}
+
+// X sends a held key as a release and a press with the same time, every
+// 40 ms; under load the toolkit leaves some of them unmarked as repeats.
+void StageKeysTest::heldKeyActsOnce()
+{
+    QFETCH(int, key);
+    QFETCH(bool, marked);
+
+    form2 &draw = openDrawOn(QStringLiteral("甲\r\n乙\r\n丙"));
+    Stage &stage = stageByF11(draw);
+    const auto send = [&stage, key](QEvent::Type type, quint64 time, bool repeat) {
+        QKeyEvent event(type, key, Qt::NoModifier, 0, 0, 0, QString(), repeat);
+        event.setTimestamp(time);
+        QApplication::sendEvent(&stage, &event);
+    };
+    const auto hold = [&](quint64 from, quint64 to) {
+        send(QEvent::KeyPress, from, false);
+        for (quint64 time = from + 500; time < to; time += 40) {
+            send(QEvent::KeyRelease, time, marked);
+            send(QEvent::KeyPress, time, marked);
+            draw.Timer1_Timer();
+        }
+        send(QEvent::KeyRelease, to, false);
+    };
+
+    hold(1000, 3000); // held 2 s: start, once
+    QVERIFY(draw.Timer1().isActive());
+    QCOMPARE(draw.List1().ListCount(), 0);
+    hold(3100, 5100); // again: stop, once
+    QVERIFY(!draw.Timer1().isActive());
+    QCOMPARE(draw.List1().ListCount(), 1);
+    QCOMPARE(draw.stage(), &stage);
 }
 
 QTEST_MAIN(StageKeysTest)
