@@ -343,6 +343,14 @@ void form2::showAllDrawn()
     forms::MsgBox(allDrawnText(), forms::MsgBoxStyle::OkOnly, QStringLiteral("提示"), over);
 }
 
+form2::~form2()
+{
+    // The stage reads this window's controls through its feed, and the
+    // controls go first among the children: a list taken down would tell a
+    // stage still up about results of a window that is no longer whole.
+    delete m_stage.data();
+}
+
 Stage *form2::stage() const
 {
     return m_stage;

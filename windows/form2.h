@@ -38,6 +38,7 @@ class form2 : public forms::Form
 
 public:
     explicit form2(QWidget *owner);
+    ~form2() override;
 
     // Where every rolling tick takes its number r, 0 <= r < 1: the program's
     // sequence unless a test scripts it.
