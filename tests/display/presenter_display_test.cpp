@@ -9,6 +9,7 @@
 #include "forms/list_box.h"
 #include "forms/text/text_box.h"
 #include "tests/support/controls.h"
+#include "tests/support/real_input.h"
 #include "tests/support/windows.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
@@ -28,36 +29,6 @@
 using namespace test_support;
 
 namespace {
-
-bool xdotool(const QStringList &arguments)
-{
-    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
-}
-
-bool realClick(const QWidget &widget)
-{
-    const QPoint centre = widget.mapToGlobal(widget.rect().center());
-    return xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()),
-                    QStringLiteral("click"), QStringLiteral("1")});
-}
-
-// The window that has the X input focus, which real keys go to.
-unsigned long xFocus()
-{
-    QProcess process;
-    process.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")});
-    if (!process.waitForFinished())
-        return 0;
-    return QString::fromLatin1(process.readAllStandardOutput()).trimmed().toULong();
-}
-
-// Whether a window manager has announced itself on the display.
-bool windowManagerRuns()
-{
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-    return xprop.waitForFinished() && xprop.readAllStandardOutput().contains("window id");
-}
 
 // Every press of one key that reaches the program, counted once however
 // far it is passed on, and how many of them the toolkit did not mark as
@@ -114,9 +85,7 @@ void PresenterDisplayTest::initTestCase()
 {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     app::SetUpApplication(*qApp);
-    m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    QVERIFY2(m_windowManager.waitForStarted(), "openbox does not start");
-    QTRY_VERIFY_WITH_TIMEOUT(windowManagerRuns(), 10'000);
+    ZD_REQUIRE(startOpenbox(m_windowManager));
 
     Form1 &main = instances::Form1();
     main.Show();
@@ -142,9 +111,9 @@ void PresenterDisplayTest::heldSpaceOnStartActsOnce()
         QVERIFY(busy.back()->waitForStarted());
     }
     const PressCounter spaces(Qt::Key_Space);
-    QVERIFY(xdotool({QStringLiteral("keydown"), QStringLiteral("space")}));
+    QVERIFY(realKeyDown("space"));
     QTest::qWait(2000);
-    QVERIFY(xdotool({QStringLiteral("keyup"), QStringLiteral("space")}));
+    QVERIFY(realKeyUp("space"));
     QTest::qWait(300);
     for (const auto &loop : busy) {
         loop->kill();
@@ -162,7 +131,7 @@ void PresenterDisplayTest::heldSpaceOnStartActsOnce()
     QCOMPARE(draw.List1().ListCount(), 0);
 
     // The next real press acts: it stops.
-    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("space")}));
+    QVERIFY(realKey("space"));
     QTRY_COMPARE(draw.List1().ListCount(), 1);
     QVERIFY(!draw.Timer1().isActive());
 }
@@ -172,7 +141,7 @@ void PresenterDisplayTest::closingTheMainWindowWithResultsAsks()
     Form1 &main = instances::Form1();
     form2 &draw = *instances::Loadedform2();
     QTRY_VERIFY(draw.Command1().hasFocus());
-    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("space")}));
+    QVERIFY(realKey("space"));
     QTRY_VERIFY(draw.Timer1().isActive());
     const QStringList results = resultLines(draw);
     QCOMPARE(results.size(), 1);
@@ -198,10 +167,10 @@ void PresenterDisplayTest::closingTheMainWindowWithResultsAsks()
         }
         if (ticks < 5 || xFocus() != box->winId())
             return;
-        escaped = xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+        escaped = realKey("Escape");
     });
     watch.start();
-    QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")}));
+    QVERIFY(realKey("alt+F4"));
     QTRY_VERIFY2_WITH_TIMEOUT(escaped, qPrintable(QStringLiteral("the question: '%1'").arg(seen)), 15'000);
     QTRY_VERIFY(!main.findChild<QMessageBox *>() || !main.findChild<QMessageBox *>()->isVisible());
     watch.stop();

@@ -10,6 +10,7 @@
 #include "forms/text/text_box.h"
 #include "tests/support/controls.h"
 #include "tests/support/expected.h"
+#include "tests/support/real_input.h"
 #include "tests/support/windows.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
@@ -28,59 +29,17 @@ using namespace test_support;
 
 namespace {
 
-// One key press and release through the X server, to the window that has
-// the input focus.
-bool realKey(const char *key)
-{
-    const int status = QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(key)});
-    QTest::qWait(50);
-    return status == 0;
-}
-
-// A real click at the centre of `widget`, through the X server.
-bool realClick(const QWidget &widget)
-{
-    const QPoint centre = widget.mapToGlobal(widget.rect().center());
-    return QProcess::execute(QStringLiteral("xdotool"),
-                             {QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()),
-                              QStringLiteral("click"), QStringLiteral("1")})
-        == 0;
-}
-
-// The window that has the X input focus, which real keys go to.
-unsigned long xFocus()
-{
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")});
-    if (!xdotool.waitForFinished())
-        return 0;
-    return QString::fromLatin1(xdotool.readAllStandardOutput()).trimmed().toULong();
-}
-
-// Whether a window manager has announced itself on the root window.
-bool windowManagerRuns()
-{
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-    return xprop.waitForFinished() && xprop.readAllStandardOutput().contains("window id");
-}
-
 // The draw window opened from the main window by real clicks, with the
-// sample list filtered into Text2, holding the X input focus.
-form2 *openDrawByClicks(Form1 &main)
+// sample list filtered into Text2, holding the X input focus; the text is
+// empty, or what went wrong.
+QString openDrawWithFocus(Form1 &main, QPointer<form2> &draw)
 {
-    if (main.Text2().IsEmpty() && !realClick(control(main, "Command1")))
-        return nullptr;
-    if (!QTest::qWaitFor([&main] { return !main.Text2().IsEmpty(); }))
-        return nullptr;
-    if (!realClick(control(main, "Command2")))
-        return nullptr;
-    if (!QTest::qWaitFor([] { return instances::Loadedform2() != nullptr; }))
-        return nullptr;
-    form2 *const draw = instances::Loadedform2();
-    if (!QTest::qWaitFor([draw] { return xFocus() == static_cast<unsigned long>(draw->winId()); }))
-        return nullptr;
-    return draw;
+    if (QString failed = openDrawByRealClicks(main, draw); !failed.isEmpty())
+        return failed;
+    const QPointer<form2> opened = draw;
+    return waitFor("the keyboard's focus on the draw window",
+                   [opened] { return xFocus() == static_cast<unsigned long>(opened->winId()); },
+                   {{"draw window", opened.data()}});
 }
 
 } // namespace
@@ -104,10 +63,8 @@ private:
 void RemoteKeysDisplayTest::initTestCase()
 {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    QVERIFY2(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("version")}) == 0, "xdotool is missing");
-    m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    QVERIFY2(m_windowManager.waitForStarted(), "openbox is missing");
-    QTRY_VERIFY2_WITH_TIMEOUT(windowManagerRuns(), "openbox did not take the display", 20'000);
+    QVERIFY2(xdotool({QStringLiteral("version")}), "xdotool is missing");
+    ZD_REQUIRE(startOpenbox(m_windowManager));
     app::SetUpApplication(*qApp);
 }
 
@@ -115,8 +72,8 @@ void RemoteKeysDisplayTest::rightAndReturnAfterTheStageKeepTheResults()
 {
     Form1 &main = shownMain();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
-    form2 *const opened = openDrawByClicks(main);
-    QVERIFY2(opened, "the draw window did not open with the keyboard's focus");
+    QPointer<form2> opened;
+    ZD_REQUIRE(openDrawWithFocus(main, opened));
     form2 &draw = *opened;
 
     QVERIFY(realKey("F11"));
@@ -132,6 +89,8 @@ void RemoteKeysDisplayTest::rightAndReturnAfterTheStageKeepTheResults()
     QTRY_VERIFY(draw.stage() == nullptr);
     QTRY_COMPARE(xFocus(), static_cast<unsigned long>(draw.winId()));
     QVERIFY(realKey("Right"));
+    // The second key a moment after the first, as a presenter's fingers do.
+    QTest::qWait(50);
     QVERIFY(realKey("Return"));
     // Right started the next draw, and the focus went to stop at its first
     // tick: a Return that came after that tick stopped it, one that came
@@ -156,8 +115,8 @@ void RemoteKeysDisplayTest::resultsComeBackAfterBack()
 {
     Form1 &main = shownMain();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
-    form2 *const first = openDrawByClicks(main);
-    QVERIFY2(first, "the draw window did not open with the keyboard's focus");
+    QPointer<form2> first;
+    ZD_REQUIRE(openDrawWithFocus(main, first));
 
     QVERIFY(realClick(control(*first, "Command1")));
     for (int round = 1; round <= 3; ++round) {
@@ -173,8 +132,8 @@ void RemoteKeysDisplayTest::resultsComeBackAfterBack()
     QTRY_VERIFY(!instances::Loadedform2());
     QTRY_VERIFY(main.isActiveWindow());
 
-    form2 *const again = openDrawByClicks(main);
-    QVERIFY2(again, "the draw window did not open again with the keyboard's focus");
+    QPointer<form2> again;
+    ZD_REQUIRE(openDrawWithFocus(main, again));
     QCOMPARE(again->List1().ListCount(), 0);
     QVERIFY(realKey("ctrl+z"));
     QTRY_COMPARE(resultLines(*again), lines);

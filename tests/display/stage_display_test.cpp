@@ -34,16 +34,6 @@ using namespace test_support;
 
 namespace {
 
-// The window that has the X input focus, which real keys go to.
-unsigned long xFocus()
-{
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")});
-    if (!xdotool.waitForFinished())
-        return 0;
-    return QString::fromLatin1(xdotool.readAllStandardOutput()).trimmed().toULong();
-}
-
 // Where the X server itself has the window, and whether it is mapped, as
 // xwininfo reports it.
 struct XWindow
@@ -120,7 +110,7 @@ void StageDisplayTest::initTestCase()
 {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     QCOMPARE(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1920, 1080));
-    QVERIFY2(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("version")}) == 0, "xdotool is missing");
+    QVERIFY2(xdotool({QStringLiteral("version")}), "xdotool is missing");
     app::SetUpApplication(*qApp);
 }
 
@@ -199,15 +189,15 @@ void StageDisplayTest::heldPageDownActsOnce()
         QVERIFY(busy.back()->waitForStarted());
     }
     const PressCounter counter(Qt::Key_PageDown);
-    const int down = QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("keydown"), QStringLiteral("Next")});
+    const bool down = realKeyDown("Next");
     QTest::qWait(2000);
-    const int up = QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("keyup"), QStringLiteral("Next")});
+    const bool up = realKeyUp("Next");
     for (const auto &loop : busy) {
         loop->kill();
         loop->waitForFinished();
     }
-    QCOMPARE(down, 0);
-    QCOMPARE(up, 0);
+    QVERIFY(down);
+    QVERIFY(up);
     QTest::qWait(300); // the last repeats reach the program
     qInfo("PageDown held 2 s: %d presses reached the program, %d of them not marked as repeats", counter.presses(),
           counter.unmarked());

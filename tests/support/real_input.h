@@ -35,21 +35,47 @@ inline constexpr std::chrono::milliseconds kRealDeadline{10'000};
         QVERIFY2(zdFailure.isEmpty(), qPrintable(zdFailure));                                                          \
     } while (false)
 
+// xdotool run with `arguments`: whether it succeeded.
+[[nodiscard]] inline bool xdotool(const QStringList &arguments)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
 // One key press and release through the X server, to the window that has
 // the input focus.
 [[nodiscard]] inline bool realKey(const char *key)
 {
-    return QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("key"), QString::fromLatin1(key)}) == 0;
+    return xdotool({QStringLiteral("key"), QString::fromLatin1(key)});
+}
+
+// A key pressed and held, then released, through the X server.
+[[nodiscard]] inline bool realKeyDown(const char *key)
+{
+    return xdotool({QStringLiteral("keydown"), QString::fromLatin1(key)});
+}
+
+[[nodiscard]] inline bool realKeyUp(const char *key)
+{
+    return xdotool({QStringLiteral("keyup"), QString::fromLatin1(key)});
 }
 
 // A real click at the centre of `widget`, through the X server.
 [[nodiscard]] inline bool realClick(const QWidget &widget)
 {
     const QPoint centre = widget.mapToGlobal(widget.rect().center());
-    return QProcess::execute(QStringLiteral("xdotool"),
-                             {QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()),
-                              QStringLiteral("click"), QStringLiteral("1")})
-        == 0;
+    return xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()),
+                    QStringLiteral("click"), QStringLiteral("1")});
+}
+
+// The window that has the X input focus, which real keys go to; 0 when
+// xdotool cannot tell.
+[[nodiscard]] inline unsigned long xFocus()
+{
+    QProcess process;
+    process.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")});
+    if (!process.waitForFinished())
+        return 0;
+    return QString::fromLatin1(process.readAllStandardOutput()).trimmed().toULong();
 }
 
 // A window that a wait watches, by the name its failure message gives it.
@@ -91,6 +117,24 @@ struct Watched
     if (!done)
         return QStringLiteral("waited %1 ms for %2").arg(deadline.count()).arg(QLatin1String(what));
     return {};
+}
+
+// Whether a window manager has announced itself on the root window.
+[[nodiscard]] inline bool windowManagerRuns()
+{
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+    return xprop.waitForFinished() && xprop.readAllStandardOutput().contains("window id");
+}
+
+// Starts openbox in `openbox` as the display's window manager and waits
+// until it has taken the display; the text is empty, or what went wrong.
+[[nodiscard]] inline QString startOpenbox(QProcess &openbox)
+{
+    openbox.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+    if (!openbox.waitForStarted())
+        return QStringLiteral("openbox does not start");
+    return waitFor("openbox to take the display", windowManagerRuns, {}, std::chrono::seconds(20));
 }
 
 // Opens the draw window as a user does, by real clicks on the main window:

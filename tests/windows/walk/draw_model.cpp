@@ -2,11 +2,15 @@
 
 #include "walk.h"
 
+#include "draw/draw_state.h"
+#include "draw/kept_results.h"
+#include "entries/entry_key.h"
 #include "forms/check_box.h"
 #include "forms/command_button.h"
 #include "forms/label.h"
 #include "forms/list_box.h"
 #include "forms/single_line_text_box.h"
+#include "forms/strings.h"
 #include "tests/support/controls.h"
 #include "tests/support/expected.h"
 #include "tests/support/windows.h"
@@ -14,17 +18,37 @@
 #include "windows/instances.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHash>
+#include <QMenu>
 #include <QTest>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 using namespace test_support;
 
 namespace walk {
+
+namespace {
+
+// Two candidates are the same when their keys are: the whole line, white
+// space around it ignored.
+QString keyOf(const QString &candidate)
+{
+    return forms::ToQString(entries::EntryKey(forms::View(candidate)));
+}
+
+QString winnerOf(const QString &resultLine)
+{
+    return forms::ToQString(draw::ResultCandidate(forms::View(resultLine)));
+}
+
+} // namespace
 
 // A click on a window brings it forward: each action on the draw window
 // starts here.
@@ -171,6 +195,7 @@ void DrawModel::stopped()
 
 void DrawModel::reload()
 {
+    discarded();
     ++m_loads;
     m_expected.candidates = m_walk.main().candidates();
     m_expected.notDrawn = m_expected.candidates;
@@ -225,6 +250,7 @@ void DrawModel::back()
 
 void DrawModel::wentBack()
 {
+    discarded();
     m_expected.open = false;
     m_walk.setFront(instances::LoadedForm1());
 }
@@ -250,6 +276,108 @@ void DrawModel::minimiseOrRestore()
     m_expected.minimized = !m_expected.minimized;
 }
 
+void DrawModel::discarded()
+{
+    if (!m_expected.results.isEmpty())
+        m_kept = m_expected.results;
+}
+
+// Ctrl+Z where the focus is; in Text1 it is the box's own undo, so the
+// user right-clicks the list instead.
+void DrawModel::restoreByKey()
+{
+    form2 *const draw = window("Ctrl+Z");
+    if (!draw)
+        return m_walk.main().drawCommand();
+    if (m_expected.minimized)
+        return minimiseOrRestore();
+    // A window shortcut, which reaches only the active window. The walk
+    // runs no event loop for the platform to activate it. A window that
+    // had no focus yet gets it on activation, where Qt puts it.
+    const bool unfocused = !draw->focusWidget();
+    QApplication::setActiveWindow(draw);
+    QWidget *const focus = draw->focusWidget();
+    if (unfocused)
+        m_chosen = focus;
+    if (focus == &control(*draw, "Text1"))
+        return restoreByMenu();
+    QWidget *const target = focus ? focus : draw;
+    m_walk.log(QStringLiteral("draw: Ctrl+Z to %1").arg(target->objectName()));
+    QTest::keyClick(target, Qt::Key_Z, Qt::ControlModifier);
+    restored(*draw);
+}
+
+void DrawModel::restoreByMenu()
+{
+    form2 *const draw = window("restore from the list's menu");
+    if (!draw)
+        return m_walk.main().drawCommand();
+    const std::unique_ptr<QMenu> menu(draw->List1().createContextMenu(nullptr));
+    QAction *restore = nullptr;
+    for (QAction *const action : menu->actions()) {
+        if (action->text() == QStringLiteral("恢复上次结果"))
+            restore = action;
+    }
+    QVERIFY2(restore, "the list's menu has no restore item");
+    QCOMPARE(draw->CanRestoreResults(), canRestore());
+    QCOMPARE(restore->isEnabled(), canRestore());
+    // A disabled item cannot be chosen.
+    if (!restore->isEnabled())
+        return;
+    restore->trigger();
+    restored(*draw);
+}
+
+void DrawModel::restored(form2 &draw)
+{
+    if (!canRestore())
+        return;
+    ++m_restores;
+    m_expected.results = m_kept;
+    m_expected.selectedLine = m_kept.constLast();
+    m_longestResultList = std::max(m_longestResultList, int(m_expected.results.size()));
+    // The candidate on display was picked before the pool changed.
+    if (m_expected.rolling)
+        m_expected.stopEnabled = false;
+    if (!m_expected.noRepetition)
+        return;
+    // One candidate per winner leaves the candidates left. Where these
+    // spell a winner's key in more than one way (" 甲 " and "甲"), which
+    // of them leave is the program's choice: the model takes the
+    // spellings it kept, once their number is right.
+    QHash<QString, int> owed;
+    for (const QString &line : std::as_const(m_kept))
+        ++owed[keyOf(winnerOf(line))];
+    QStringList left;
+    QHash<QString, QStringList> spellings;
+    for (const QString &candidate : std::as_const(m_expected.notDrawn)) {
+        const QString key = keyOf(candidate);
+        if (owed.contains(key))
+            spellings[key] << candidate;
+        else
+            left << candidate;
+    }
+    const QStringList inPlay = poolInPlay(draw);
+    for (auto it = spellings.begin(); it != spellings.end(); ++it) {
+        QStringList &ways = it.value();
+        const qsizetype stays = std::max<qsizetype>(0, ways.size() - owed.value(it.key()));
+        if (ways.count(ways.first()) == ways.size()) {
+            left += ways.mid(0, stays);
+            continue;
+        }
+        QStringList kept;
+        for (const QString &candidate : inPlay) {
+            if (keyOf(candidate) == it.key())
+                kept << candidate;
+        }
+        QCOMPARE(kept.size(), stays);
+        for (const QString &candidate : std::as_const(kept))
+            QVERIFY2(ways.removeOne(candidate), qPrintable(QStringLiteral("not a candidate left: ") + candidate));
+        left += kept;
+    }
+    m_expected.notDrawn = left;
+}
+
 void DrawModel::pressKey(QWidget *target, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
     QWidget *const active = instances::Loadedform2();
@@ -269,13 +397,15 @@ void DrawModel::pressKey(QWidget *target, Qt::Key key, Qt::KeyboardModifiers mod
 
     QTest::keyClick(target, key, modifiers);
 
-    const bool arrow = key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left || key == Qt::Key_Right;
-    // Arrows on a button or the check box never move the focus: Right and
-    // Down are a presentation remote's "next", Left and Up nothing.
+    const bool remoteNext = key == Qt::Key_PageDown || key == Qt::Key_Right || key == Qt::Key_Down;
+    const bool remoteBack = key == Qt::Key_PageUp || key == Qt::Key_Left || key == Qt::Key_Up;
+    // A presentation remote's keys on a button or the check box never move
+    // the focus: PageDown, Right and Down are its "next", PageUp, Left and
+    // Up nothing.
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
         m_chosen = active->focusWidget();
-    } else if (arrow && qobject_cast<QAbstractButton *>(target)) {
-        if (key == Qt::Key_Right || key == Qt::Key_Down) {
+    } else if ((remoteNext || remoteBack) && qobject_cast<QAbstractButton *>(target)) {
+        if (remoteNext) {
             if (m_expected.startEnabled)
                 started();
             else if (m_expected.stopEnabled)
@@ -298,7 +428,8 @@ void DrawModel::pressKey(QWidget *target, Qt::Key key, Qt::KeyboardModifiers mod
     } else if (list) {
         const int row = list->currentRow();
         if (row != rowBefore) {
-            QVERIFY2(rowBefore == -1 || std::abs(row - rowBefore) == 1,
+            const bool page = key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+            QVERIFY2(rowBefore == -1 || page || std::abs(row - rowBefore) == 1,
                      qPrintable(QStringLiteral("a key moved the selection from %1 to %2").arg(rowBefore).arg(row)));
             m_expected.selectedLine = m_expected.results.value(row);
         }
@@ -353,6 +484,18 @@ void DrawModel::check()
     inPlay.sort();
     expected.sort();
     QCOMPARE(inPlay, expected);
+}
+
+// Every result ever recorded is in List1 or in the kept lines, but for those
+// a later discard replaced.
+void DrawModel::checkKept()
+{
+    const std::vector<std::u16string> &lines = instances::KeptResults().Lines();
+    QStringList kept;
+    for (const std::u16string &line : lines)
+        kept << forms::ToQString(line);
+    QCOMPARE(kept, m_kept);
+    QCOMPARE(instances::KeptResults().Empty(), m_kept.isEmpty());
 }
 
 } // namespace walk

@@ -2,9 +2,11 @@
 
 // The walk's model of the draw window: its buttons, timer and option, the
 // candidates of the last load and those not yet drawn, the results, the
-// display, the selected line, where the user put the focus, and its
-// actions: start, ticks, stop, clear, the option, a click on a result
-// line, back, the close box, minimising and restoring.
+// display, the selected line, where the user put the focus, the result
+// lines last thrown away, and its actions: start, ticks, stop, clear, the
+// option, a click on a result line, back, the close box, minimising and
+// restoring, and bringing the lines thrown away back by Ctrl+Z or the
+// list's menu.
 
 #include "tests/support/expected.h"
 
@@ -61,6 +63,8 @@ public:
     void back();
     void close();
     void minimiseOrRestore();
+    void restoreByKey();
+    void restoreByMenu();
 
     // What follows from the main window's draw command.
     void commanded();
@@ -69,11 +73,15 @@ public:
     // Start, or stop, took effect, from wherever it came.
     void started();
     void stopped();
+    // The window unloaded, by back or the window system's close.
+    void wentBack();
 
     // A key sent to `target` of the draw window, and what follows from it.
     void pressKey(QWidget *target, Qt::Key key, Qt::KeyboardModifiers modifiers);
 
     void check();
+    // The lines thrown away last are kept, loaded or not.
+    void checkKept();
     // The focus is never moved onto back, clear, the option or the list but
     // by the user.
     void checkFocus();
@@ -81,6 +89,7 @@ public:
     [[nodiscard]] int loads() const { return m_loads; }
     [[nodiscard]] int commits() const { return m_commits; }
     [[nodiscard]] int longestResultList() const { return m_longestResultList; }
+    [[nodiscard]] int restores() const { return m_restores; }
 
 private:
     // The control `name` clicked; a click on an enabled control gives it
@@ -88,19 +97,28 @@ private:
     void click(form2 &window, const char *name);
     void tickOnce(form2 &window);
     void reload();
-    void wentBack();
+    // The results thrown away: they replace the kept lines, unless there
+    // are none.
+    void discarded();
+    // The kept lines brought back, when the list is empty.
+    void restored(form2 &window);
+    [[nodiscard]] bool canRestore() const { return m_expected.results.isEmpty() && !m_kept.isEmpty(); }
 
     Walk &m_walk;
     Expected m_expected;
     // Where the user last put the focus, by a click or Tab; on opening,
     // where the window itself put it.
     QPointer<QWidget> m_chosen;
+    // The lines of the last discard of a non-empty list, for as long as the
+    // program runs: every result recorded since is in the list.
+    QStringList m_kept;
     bool m_focusOnOpen = false;
     double m_lastR = 0;
     int m_numbersTaken = 0;
     int m_loads = 0;
     int m_commits = 0;
     int m_longestResultList = 0;
+    int m_restores = 0;
 };
 
 } // namespace walk

@@ -83,6 +83,21 @@ void StageModel::leave()
     const Qt::Key key = kKeys[m_walk.below(std::size(kKeys))];
     m_walk.log(QStringLiteral("stage: leave by %1").arg(QKeySequence(key).toString()));
     QTest::keyClick(stage, key);
+    left();
+}
+
+void StageModel::closeByWindowSystem()
+{
+    Stage *const stage = openStage();
+    if (!stage)
+        return open();
+    m_walk.log(QStringLiteral("stage: the window system's close"));
+    stage->close();
+    left();
+}
+
+void StageModel::left()
+{
     DrawModel::Expected &expected = m_walk.draw().expected();
     expected.stage = false;
     expected.hidden = false;

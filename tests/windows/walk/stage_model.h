@@ -1,9 +1,10 @@
 #pragma once
 
 // The walk's model of the stage: opened by a double-click on the draw
-// window's display, driven by a remote's keys, left by Esc, F11 or F5. It
-// shows the draw window's display and latest results, so its expectations
-// are the draw model's; whether it is open is the draw window's state too.
+// window's display, driven by a remote's keys, left by Esc, F11, F5 or the
+// window system's close. It shows the draw window's display and latest
+// results, so its expectations are the draw model's; whether it is open is
+// the draw window's state too.
 
 namespace walk {
 
@@ -19,6 +20,8 @@ public:
     void open();
     void pressKey();
     void leave();
+    // The window system's close (Alt+F4): as Esc.
+    void closeByWindowSystem();
 
     void check();
 
@@ -26,6 +29,9 @@ public:
     [[nodiscard]] int keys() const { return m_keys; }
 
 private:
+    // The draw window back in the stage's place, with every result.
+    void left();
+
     Walk &m_walk;
     int m_opened = 0;
     int m_keys = 0;

@@ -117,12 +117,13 @@ void Walk::pressKey()
         const char *name;
     };
     static const Key kKeys[] = {
-        {Qt::Key_Tab, Qt::NoModifier, "Tab"},       {Qt::Key_Backtab, Qt::ShiftModifier, "Shift+Tab"},
-        {Qt::Key_Space, Qt::NoModifier, "Space"},   {Qt::Key_Space, Qt::NoModifier, "Space"},
-        {Qt::Key_Return, Qt::NoModifier, "Return"}, {Qt::Key_Enter, Qt::KeypadModifier, "keypad Enter"},
-        {Qt::Key_Escape, Qt::NoModifier, "Escape"}, {Qt::Key_Up, Qt::NoModifier, "Up"},
-        {Qt::Key_Down, Qt::NoModifier, "Down"},     {Qt::Key_Left, Qt::NoModifier, "Left"},
-        {Qt::Key_Right, Qt::NoModifier, "Right"},   {Qt::Key_C, Qt::ControlModifier, "Ctrl+C"},
+        {Qt::Key_Tab, Qt::NoModifier, "Tab"},           {Qt::Key_Backtab, Qt::ShiftModifier, "Shift+Tab"},
+        {Qt::Key_Space, Qt::NoModifier, "Space"},       {Qt::Key_Space, Qt::NoModifier, "Space"},
+        {Qt::Key_Return, Qt::NoModifier, "Return"},     {Qt::Key_Enter, Qt::KeypadModifier, "keypad Enter"},
+        {Qt::Key_Escape, Qt::NoModifier, "Escape"},     {Qt::Key_Up, Qt::NoModifier, "Up"},
+        {Qt::Key_Down, Qt::NoModifier, "Down"},         {Qt::Key_Left, Qt::NoModifier, "Left"},
+        {Qt::Key_Right, Qt::NoModifier, "Right"},       {Qt::Key_C, Qt::ControlModifier, "Ctrl+C"},
+        {Qt::Key_PageDown, Qt::NoModifier, "PageDown"}, {Qt::Key_PageUp, Qt::NoModifier, "PageUp"},
     };
     const Key &key = kKeys[below(std::size(kKeys))];
     QWidget *const active = front();
@@ -197,6 +198,8 @@ void Walk::run(int actions)
         {1, [&draw] { draw.back(); }},
         {1, [&draw] { draw.close(); }},
         {4, [&draw] { draw.minimiseOrRestore(); }},
+        {3, [&draw] { draw.restoreByKey(); }},
+        {3, [&draw] { draw.restoreByMenu(); }},
         {40, keys},
         {2, [&stage] { stage.open(); }},
     };
@@ -214,6 +217,9 @@ void Walk::run(int actions)
         {72, [&draw] { draw.ticks(); }},
         {96, [&stage] { stage.pressKey(); }},
         {4, [&stage] { stage.leave(); }},
+        // Alt+F4 once leaves the stage, twice closes the draw window.
+        {2, [&stage] { stage.closeByWindowSystem(); }},
+        {1, [&draw] { draw.close(); }},
     };
     const std::vector<Action> aboutActions = {
         {3, [&about] { about.link(); }},
@@ -262,6 +268,7 @@ void Walk::run(int actions)
         const std::function<void()> checks[] = {
             [this] { checkBoxesAndUrls(); }, [&main] { main.check(); },   [&draw] { draw.check(); },
             [&stage] { stage.check(); },     [&about] { about.check(); }, [&draw] { draw.checkFocus(); },
+            [&draw] { draw.checkKept(); },
         };
         for (const std::function<void()> &check : checks) {
             if (!QTest::currentTestFailed())
@@ -273,9 +280,9 @@ void Walk::run(int actions)
             m_log.pop_front();
     }
     qInfo("%d program starts, %d filters, %d draw loads, %d results committed (at most %d in a list), %d notices, "
-          "%d keys, %d stages with %d keys, up to %lld lines in a text box",
+          "%d keys, %d stages with %d keys, %d restores, up to %lld lines in a text box",
           main.restarts(), main.filters(), draw.loads(), draw.commits(), draw.longestResultList(), m_notices, m_keys,
-          stage.opened(), stage.keys(), static_cast<long long>(main.mostLines()));
+          draw.restores(), stage.opened(), stage.keys(), static_cast<long long>(main.mostLines()));
 }
 
 } // namespace walk
