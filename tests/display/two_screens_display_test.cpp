@@ -39,16 +39,6 @@ namespace {
 const QRect kLaptop(0, 0, 1920, 1080);
 const QRect kProjector(1920, 0, 1920, 1080);
 
-// The window that has the X input focus, which real keys go to.
-unsigned long xFocus()
-{
-    QProcess xdotool;
-    xdotool.start(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")});
-    if (!xdotool.waitForFinished())
-        return 0;
-    return QString::fromLatin1(xdotool.readAllStandardOutput()).trimmed().toULong();
-}
-
 // Where the X server has the window, as xwininfo reports it.
 QRect xGeometry(const QWidget &window)
 {
@@ -62,14 +52,6 @@ QRect xGeometry(const QWidget &window)
         return pattern.match(out).captured(1).toInt();
     };
     return {field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height")};
-}
-
-// Whether a window manager has announced itself on the root window.
-bool windowManagerRuns()
-{
-    QProcess xprop;
-    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-    return xprop.waitForFinished() && xprop.readAllStandardOutput().contains("window id");
 }
 
 // The message box on screen, or null.
@@ -115,9 +97,7 @@ void TwoScreensDisplayTest::initTestCase()
     QCOMPARE(screens[0]->geometry(), kLaptop);
     QCOMPARE(screens[1]->geometry(), kProjector);
     QVERIFY2(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("version")}) == 0, "xdotool is missing");
-    m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-    QVERIFY2(m_windowManager.waitForStarted(), "openbox is missing");
-    QTRY_VERIFY2_WITH_TIMEOUT(windowManagerRuns(), "openbox did not take the display", 20'000);
+    ZD_REQUIRE(startOpenbox(m_windowManager));
     app::SetUpApplication(*qApp);
 }
 
