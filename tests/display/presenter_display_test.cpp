@@ -16,10 +16,8 @@
 #include "windows/instances.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QMessageBox>
 #include <QProcess>
-#include <QSet>
 #include <QTest>
 #include <QTimer>
 
@@ -27,45 +25,6 @@
 #include <vector>
 
 using namespace test_support;
-
-namespace {
-
-// Every press of one key that reaches the program, counted once however
-// far it is passed on, and how many of them the toolkit did not mark as
-// repeats.
-class PressCounter : public QObject
-{
-public:
-    explicit PressCounter(Qt::Key key)
-        : m_key(key)
-    {
-        QCoreApplication::instance()->installEventFilter(this);
-    }
-
-    [[nodiscard]] int presses() const { return int(m_times.size()); }
-    [[nodiscard]] int unmarked() const { return m_unmarked; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::KeyPress) {
-            const auto *const key = static_cast<QKeyEvent *>(event);
-            if (key->key() == m_key && !m_times.contains(key->timestamp())) {
-                m_times.insert(key->timestamp());
-                if (!key->isAutoRepeat())
-                    ++m_unmarked;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    Qt::Key m_key;
-    QSet<quint64> m_times;
-    int m_unmarked = 0;
-};
-
-} // namespace
 
 class PresenterDisplayTest : public QObject
 {

@@ -18,11 +18,9 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -31,66 +29,6 @@
 #include <vector>
 
 using namespace test_support;
-
-namespace {
-
-// Where the X server itself has the window, and whether it is mapped, as
-// xwininfo reports it.
-struct XWindow
-{
-    QRect geometry;
-    bool viewable = false;
-};
-
-XWindow xWindow(const QWidget &window)
-{
-    QProcess xwininfo;
-    xwininfo.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window.winId())});
-    if (!xwininfo.waitForFinished())
-        return {};
-    const QString out = QString::fromLatin1(xwininfo.readAllStandardOutput());
-    const auto field = [&out](const char *name) {
-        const QRegularExpression pattern(QStringLiteral("%1:\\s*(-?\\d+)").arg(QLatin1String(name)));
-        return pattern.match(out).captured(1).toInt();
-    };
-    return {QRect(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height")),
-            out.contains(QStringLiteral("IsViewable"))};
-}
-
-// Counts the presses of one key that reach the program, repeats included.
-class PressCounter : public QObject
-{
-public:
-    explicit PressCounter(int key)
-        : m_key(key)
-    {
-        qApp->installEventFilter(this);
-    }
-    [[nodiscard]] int presses() const { return m_presses; }
-    [[nodiscard]] int unmarked() const { return m_unmarked; }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        // Each event is filtered once, at the window it is sent to.
-        if (event->type() == QEvent::KeyPress && watched->isWidgetType()
-            && static_cast<QWidget *>(watched)->isWindow()) {
-            const auto *const key = static_cast<const QKeyEvent *>(event);
-            if (key->key() == m_key) {
-                ++m_presses;
-                m_unmarked += key->isAutoRepeat() ? 0 : 1;
-            }
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    int m_key;
-    int m_presses = 0;
-    int m_unmarked = 0;
-};
-
-} // namespace
 
 class StageDisplayTest : public QObject
 {

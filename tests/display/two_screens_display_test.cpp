@@ -25,7 +25,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -38,21 +37,6 @@ namespace {
 
 const QRect kLaptop(0, 0, 1920, 1080);
 const QRect kProjector(1920, 0, 1920, 1080);
-
-// Where the X server has the window, as xwininfo reports it.
-QRect xGeometry(const QWidget &window)
-{
-    QProcess xwininfo;
-    xwininfo.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window.winId())});
-    if (!xwininfo.waitForFinished())
-        return {};
-    const QString out = QString::fromLatin1(xwininfo.readAllStandardOutput());
-    const auto field = [&out](const char *name) {
-        const QRegularExpression pattern(QStringLiteral("%1:\\s*(-?\\d+)").arg(QLatin1String(name)));
-        return pattern.match(out).captured(1).toInt();
-    };
-    return {field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height")};
-}
 
 // The message box on screen, or null.
 QMessageBox *shownBox()
@@ -109,7 +93,7 @@ void TwoScreensDisplayTest::allDrawnOnTheStageAsksOnTheMainWindowsScreen()
     ZD_REQUIRE(openDrawByRealClicks(main, draw));
     const std::initializer_list<Watched> windows{{"main window", &main}, {"draw window", draw.data()}};
     ZD_REQUIRE(waitFor(
-        "the main window on the laptop", [&] { return kLaptop.contains(xGeometry(main)); }, windows));
+        "the main window on the laptop", [&] { return kLaptop.contains(xWindow(main).geometry); }, windows));
 
     // The operator drags the draw window to the projector and ticks the
     // option: each candidate wins once.
@@ -119,7 +103,8 @@ void TwoScreensDisplayTest::allDrawnOnTheStageAsksOnTheMainWindowsScreen()
             == 0);
     ZD_REQUIRE(waitFor(
         "the draw window on the projector, as the X server and the program see it",
-        [&] { return kProjector.contains(xGeometry(*draw)) && xGeometry(*draw) == draw->geometry(); }, windows));
+        [&] { return kProjector.contains(xWindow(*draw).geometry) && xWindow(*draw).geometry == draw->geometry(); },
+        windows));
     QVERIFY(realClick(control(*draw, "Check1")));
     ZD_REQUIRE(waitFor(
         "the option ticked", [&] { return control<forms::CheckBox>(*draw, "Check1").Value() == 1; }, windows));
@@ -134,7 +119,7 @@ void TwoScreensDisplayTest::allDrawnOnTheStageAsksOnTheMainWindowsScreen()
     const std::initializer_list<Watched> onStage{
         {"main window", &main}, {"draw window", draw.data()}, {"stage", stage.data()}};
     ZD_REQUIRE(waitFor(
-        "the stage to cover the projector", [&] { return xGeometry(*stage) == kProjector; }, onStage));
+        "the stage to cover the projector", [&] { return xWindow(*stage).geometry == kProjector; }, onStage));
     ZD_REQUIRE(waitFor(
         "the X input focus on the stage", [&] { return xFocus() == static_cast<unsigned long>(stage->winId()); },
         onStage));
@@ -159,7 +144,7 @@ void TwoScreensDisplayTest::allDrawnOnTheStageAsksOnTheMainWindowsScreen()
         QMessageBox *const box = shownBox();
         if (answered || !box || xFocus() != static_cast<unsigned long>(box->winId()))
             return;
-        seen = SeenBox{box->windowTitle(), box->text(), xGeometry(*box),
+        seen = SeenBox{box->windowTitle(), box->text(), xWindow(*box).geometry,
                        stage ? stage->shown().notice : QStringLiteral("(the stage closed)")};
         answered = realKey("Return");
     });
@@ -176,7 +161,7 @@ void TwoScreensDisplayTest::allDrawnOnTheStageAsksOnTheMainWindowsScreen()
     QCOMPARE(seen->text, kAllDrawnBox.text);
     QCOMPARE(seen->stageNotice, kAllDrawnBox.text);
     const QPoint centre = seen->xGeometry.center();
-    const QScreen *const mainScreen = QGuiApplication::screenAt(xGeometry(main).center());
+    const QScreen *const mainScreen = QGuiApplication::screenAt(xWindow(main).geometry.center());
     QVERIFY(mainScreen);
     QCOMPARE(mainScreen->geometry(), kLaptop);
     QVERIFY2(mainScreen->geometry().contains(centre),
@@ -189,7 +174,7 @@ void TwoScreensDisplayTest::allDrawnOnTheStageAsksOnTheMainWindowsScreen()
     // The stage is still up, on the projector, with every result, and has
     // the keys again.
     QCOMPARE(draw->stage(), stage.data());
-    QCOMPARE(xGeometry(*stage), kProjector);
+    QCOMPARE(xWindow(*stage).geometry, kProjector);
     ZD_REQUIRE(waitFor(
         "the X input focus back on the stage", [&] { return xFocus() == static_cast<unsigned long>(stage->winId()); },
         onStage));

@@ -12,8 +12,13 @@
 #include "windows/form2.h"
 #include "windows/instances.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QProcess>
+#include <QRect>
+#include <QRegularExpression>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -66,6 +71,64 @@ inline constexpr std::chrono::milliseconds kRealDeadline{10'000};
     return xdotool({QStringLiteral("mousemove"), QString::number(centre.x()), QString::number(centre.y()),
                     QStringLiteral("click"), QStringLiteral("1")});
 }
+
+// A window as the X server has it, as xwininfo reports it: its place and
+// size on the screen, and whether it is mapped and viewable.
+struct XWindow
+{
+    QRect geometry;
+    bool viewable = false;
+};
+
+[[nodiscard]] inline XWindow xWindow(const QWidget &window)
+{
+    QProcess xwininfo;
+    xwininfo.start(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window.winId())});
+    if (!xwininfo.waitForFinished())
+        return {};
+    const QString out = QString::fromLatin1(xwininfo.readAllStandardOutput());
+    const auto field = [&out](const char *name) {
+        const QRegularExpression pattern(QStringLiteral("%1:\\s*(-?\\d+)").arg(QLatin1String(name)));
+        return pattern.match(out).captured(1).toInt();
+    };
+    return {QRect(field("Absolute upper-left X"), field("Absolute upper-left Y"), field("Width"), field("Height")),
+            out.contains(QStringLiteral("IsViewable"))};
+}
+
+// Every press of one key that reaches the program, counted once however
+// far it is passed on, and how many of them the toolkit did not mark as
+// repeats.
+class PressCounter : public QObject
+{
+public:
+    explicit PressCounter(Qt::Key key)
+        : m_key(key)
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    [[nodiscard]] int presses() const { return int(m_times.size()); }
+    [[nodiscard]] int unmarked() const { return m_unmarked; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto *const key = static_cast<QKeyEvent *>(event);
+            if (key->key() == m_key && !m_times.contains(key->timestamp())) {
+                m_times.insert(key->timestamp());
+                if (!key->isAutoRepeat())
+                    ++m_unmarked;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    Qt::Key m_key;
+    QSet<quint64> m_times;
+    int m_unmarked = 0;
+};
 
 // The window that has the X input focus, which real keys go to; 0 when
 // xdotool cannot tell.
