@@ -74,8 +74,10 @@ std::u16string NumberedList(int n)
     for (int i = 0; i < n; ++i) {
         if (i > 0)
             text += u"\r\n";
-        const std::string digits = std::to_string(i);
-        text.append(digits.begin(), digits.end());
+        // Widened one digit at a time: appending the std::string's range
+        // draws a false -Wrestrict from GCC 12 at -O3.
+        for (const char digit : std::to_string(i))
+            text += static_cast<char16_t>(digit);
     }
     return text;
 }
