@@ -48,20 +48,20 @@ void PresenterDisplayTest::initTestCase()
 
     Form1 &main = instances::Form1();
     main.Show();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(QTest::qWaitForWindowExposed(&main, kRealTimeoutMs));
     main.Text2().setText(QStringLiteral("甲\r\n乙\r\n丙\r\n丁"));
     QVERIFY(realClick(control(main, "Command2")));
-    QTRY_VERIFY(instances::Loadedform2() != nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(instances::Loadedform2() != nullptr, kRealTimeoutMs);
     form2 &draw = *instances::Loadedform2();
-    QVERIFY(QTest::qWaitForWindowExposed(&draw));
-    QTRY_COMPARE(xFocus(), static_cast<unsigned long>(draw.winId()));
+    QVERIFY(QTest::qWaitForWindowExposed(&draw, kRealTimeoutMs));
+    QTRY_COMPARE_WITH_TIMEOUT(xFocus(), static_cast<unsigned long>(draw.winId()), kRealTimeoutMs);
 }
 
 void PresenterDisplayTest::heldSpaceOnStartActsOnce()
 {
     form2 &draw = *instances::Loadedform2();
     draw.Command1().SetFocus();
-    QTRY_VERIFY(draw.Command1().hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(draw.Command1().hasFocus(), kRealTimeoutMs);
 
     std::vector<std::unique_ptr<QProcess>> busy;
     for (int i = 0; i < 2; ++i) {
@@ -91,7 +91,7 @@ void PresenterDisplayTest::heldSpaceOnStartActsOnce()
 
     // The next real press acts: it stops.
     QVERIFY(realKey("space"));
-    QTRY_COMPARE(draw.List1().ListCount(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(draw.List1().ListCount(), 1, kRealTimeoutMs);
     QVERIFY(!draw.Timer1().isActive());
 }
 
@@ -99,14 +99,14 @@ void PresenterDisplayTest::closingTheMainWindowWithResultsAsks()
 {
     Form1 &main = instances::Form1();
     form2 &draw = *instances::Loadedform2();
-    QTRY_VERIFY(draw.Command1().hasFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(draw.Command1().hasFocus(), kRealTimeoutMs);
     QVERIFY(realKey("space"));
-    QTRY_VERIFY(draw.Timer1().isActive());
+    QTRY_VERIFY_WITH_TIMEOUT(draw.Timer1().isActive(), kRealTimeoutMs);
     const QStringList results = resultLines(draw);
     QCOMPARE(results.size(), 1);
 
     QVERIFY(realClick(control(main, "Label1")));
-    QTRY_COMPARE(xFocus(), static_cast<unsigned long>(main.winId()));
+    QTRY_COMPARE_WITH_TIMEOUT(xFocus(), static_cast<unsigned long>(main.winId()), kRealTimeoutMs);
 
     // While the question is open: note what it says, let the draw tick on,
     // then press Esc once it has the keys.
@@ -130,8 +130,9 @@ void PresenterDisplayTest::closingTheMainWindowWithResultsAsks()
     });
     watch.start();
     QVERIFY(realKey("alt+F4"));
-    QTRY_VERIFY2_WITH_TIMEOUT(escaped, qPrintable(QStringLiteral("the question: '%1'").arg(seen)), 15'000);
-    QTRY_VERIFY(!main.findChild<QMessageBox *>() || !main.findChild<QMessageBox *>()->isVisible());
+    QTRY_VERIFY2_WITH_TIMEOUT(escaped, qPrintable(QStringLiteral("the question: '%1'").arg(seen)), kRealTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!main.findChild<QMessageBox *>() || !main.findChild<QMessageBox *>()->isVisible(),
+                             kRealTimeoutMs);
     watch.stop();
 
     QCOMPARE(seen, QStringLiteral("提示|抽奖窗口里还有1条结果，退出后将全部丢失。确定退出吗？"));

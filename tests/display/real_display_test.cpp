@@ -70,14 +70,14 @@ void RealDisplayTest::initTestCase()
 void RealDisplayTest::filterThenDrawWithRealClicks()
 {
     Form1 &main = shownMain();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(QTest::qWaitForWindowExposed(&main, kRealTimeoutMs));
     QCOMPARE(QFontInfo(control<QPushButton>(main, "Command1").font()).family(), QStringLiteral("Noto Serif CJK SC"));
 
     QPointer<form2> draw;
     ZD_REQUIRE(openDrawByRealClicks(main, draw));
     QCOMPARE(main.Label1().Caption(), informationLine(98, 51));
     const QStringList candidates = main.Text2().Text().split(QStringLiteral("\r\n"));
-    QVERIFY(QTest::qWaitForWindowExposed(draw));
+    QVERIFY(QTest::qWaitForWindowExposed(draw, kRealTimeoutMs));
     const std::initializer_list<Watched> windows{{"main window", &main}, {"draw window", draw.data()}};
 
     QVERIFY(realClick(draw->Command1()));
@@ -105,7 +105,7 @@ void RealDisplayTest::keysStartAndStopAndNeverLeave()
     Form1 &main = shownMain();
     QPointer<form2> draw;
     ZD_REQUIRE(openDrawByRealClicks(main, draw));
-    QVERIFY(QTest::qWaitForWindowActive(draw));
+    QVERIFY(QTest::qWaitForWindowActive(draw, kRealTimeoutMs));
     QCOMPARE(transientFor(*draw), static_cast<unsigned long>(main.winId()));
     const std::initializer_list<Watched> windows{{"main window", &main}, {"draw window", draw.data()}};
 

@@ -71,23 +71,23 @@ void RemoteKeysDisplayTest::initTestCase()
 void RemoteKeysDisplayTest::rightAndReturnAfterTheStageKeepTheResults()
 {
     Form1 &main = shownMain();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(QTest::qWaitForWindowExposed(&main, kRealTimeoutMs));
     QPointer<form2> opened;
     ZD_REQUIRE(openDrawWithFocus(main, opened));
     form2 &draw = *opened;
 
     QVERIFY(realKey("F11"));
-    QTRY_VERIFY(draw.stage() != nullptr);
-    QTRY_COMPARE(xFocus(), static_cast<unsigned long>(draw.stage()->winId()));
+    QTRY_VERIFY_WITH_TIMEOUT(draw.stage() != nullptr, kRealTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(xFocus(), static_cast<unsigned long>(draw.stage()->winId()), kRealTimeoutMs);
     QVERIFY(realKey("space"));
-    QTRY_VERIFY(draw.Command2().isEnabled()); // the first real tick
+    QTRY_VERIFY_WITH_TIMEOUT(draw.Command2().isEnabled(), kRealTimeoutMs); // the first real tick
     QVERIFY(realKey("space"));
-    QTRY_COMPARE(draw.List1().ListCount(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(draw.List1().ListCount(), 1, kRealTimeoutMs);
     const QString line = draw.List1().List(0);
 
     QVERIFY(realKey("Escape"));
-    QTRY_VERIFY(draw.stage() == nullptr);
-    QTRY_COMPARE(xFocus(), static_cast<unsigned long>(draw.winId()));
+    QTRY_VERIFY_WITH_TIMEOUT(draw.stage() == nullptr, kRealTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(xFocus(), static_cast<unsigned long>(draw.winId()), kRealTimeoutMs);
     QVERIFY(realKey("Right"));
     // The second key a moment after the first, as a presenter's fingers do.
     QTest::qWait(50);
@@ -96,11 +96,13 @@ void RemoteKeysDisplayTest::rightAndReturnAfterTheStageKeepTheResults()
     // tick: a Return that came after that tick stopped it, one that came
     // before did nothing, and Right then stops it.
     const QPointer<form2> kept = &draw;
-    QTRY_VERIFY(!kept || instances::Loadedform2() != kept || !draw.Timer1().isActive() || draw.Command2().isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!kept || instances::Loadedform2() != kept || !draw.Timer1().isActive()
+                                 || draw.Command2().isEnabled(),
+                             kRealTimeoutMs);
     QVERIFY2(kept && instances::Loadedform2() == kept, "the draw window closed");
     if (draw.Timer1().isActive())
         QVERIFY(realKey("Right"));
-    QTRY_COMPARE(draw.List1().ListCount(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(draw.List1().ListCount(), 2, kRealTimeoutMs);
 
     QCOMPARE(instances::Loadedform2(), &draw);
     QVERIFY(draw.isVisible());
@@ -114,36 +116,36 @@ void RemoteKeysDisplayTest::rightAndReturnAfterTheStageKeepTheResults()
 void RemoteKeysDisplayTest::resultsComeBackAfterBack()
 {
     Form1 &main = shownMain();
-    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QVERIFY(QTest::qWaitForWindowExposed(&main, kRealTimeoutMs));
     QPointer<form2> first;
     ZD_REQUIRE(openDrawWithFocus(main, first));
 
     QVERIFY(realClick(control(*first, "Command1")));
     for (int round = 1; round <= 3; ++round) {
-        QTRY_VERIFY(first->Command2().isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(first->Command2().isEnabled(), kRealTimeoutMs);
         QVERIFY(realKey("space"));
-        QTRY_COMPARE(first->List1().ListCount(), round);
+        QTRY_COMPARE_WITH_TIMEOUT(first->List1().ListCount(), round, kRealTimeoutMs);
         if (round < 3)
             QVERIFY(realKey("space"));
     }
     const QStringList lines = resultLines(*first);
 
     QVERIFY(realClick(control(*first, "Command3")));
-    QTRY_VERIFY(!instances::Loadedform2());
-    QTRY_VERIFY(main.isActiveWindow());
+    QTRY_VERIFY_WITH_TIMEOUT(!instances::Loadedform2(), kRealTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(main.isActiveWindow(), kRealTimeoutMs);
 
     QPointer<form2> again;
     ZD_REQUIRE(openDrawWithFocus(main, again));
     QCOMPARE(again->List1().ListCount(), 0);
     QVERIFY(realKey("ctrl+z"));
-    QTRY_COMPARE(resultLines(*again), lines);
+    QTRY_COMPARE_WITH_TIMEOUT(resultLines(*again), lines, kRealTimeoutMs);
     QCOMPARE(control<QLineEdit>(*again, "Text1").text(), lines.last());
 
     // The next draw is numbered after them.
     QVERIFY(realClick(control(*again, "Command1")));
-    QTRY_VERIFY(again->Command2().isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(again->Command2().isEnabled(), kRealTimeoutMs);
     QVERIFY(realKey("space"));
-    QTRY_COMPARE(again->List1().ListCount(), 4);
+    QTRY_COMPARE_WITH_TIMEOUT(again->List1().ListCount(), 4, kRealTimeoutMs);
     QVERIFY2(again->List1().List(3).startsWith(resultLine(4, {})), qPrintable(again->List1().List(3)));
     QVERIFY(m_boxes.calls().empty());
 }

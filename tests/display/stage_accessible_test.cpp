@@ -10,6 +10,7 @@
 #include "forms/message_box.h"
 #include "tests/support/controls.h"
 #include "tests/support/expected.h"
+#include "tests/support/real_deadline.h"
 #include "tests/support/stage.h"
 #include "tests/support/windows.h"
 #include "windows/form2.h"
@@ -60,7 +61,7 @@ void StageAccessibleTest::initTestCase()
 {
     // Qt switches its accessibility on once it finds the AT-SPI bus.
     QTRY_VERIFY2_WITH_TIMEOUT(QAccessible::isActive(), "Qt's accessibility stayed off: no AT-SPI bus in this session",
-                              15000);
+                              kRealTimeoutMs);
 }
 
 void StageAccessibleTest::cleanup()

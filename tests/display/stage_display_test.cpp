@@ -71,7 +71,7 @@ void StageDisplayTest::keysOpenDrawAndLeave()
     const QPointer<Stage> stage = draw->stage();
     const std::initializer_list<Watched> onStage{
         {"main window", &main}, {"draw window", draw.data()}, {"stage", stage.data()}};
-    QVERIFY(QTest::qWaitForWindowExposed(stage));
+    QVERIFY(QTest::qWaitForWindowExposed(stage, kRealTimeoutMs));
     ZD_REQUIRE(waitFor(
         "the stage to cover the screen", [&] { return xWindow(*stage).geometry == QRect(0, 0, 1920, 1080); }, onStage));
     QVERIFY(xWindow(*stage).viewable);
@@ -112,11 +112,11 @@ void StageDisplayTest::heldPageDownActsOnce()
 {
     form2 *const draw = instances::Loadedform2();
     QVERIFY(draw);
-    QTRY_COMPARE(xFocus(), static_cast<unsigned long>(draw->winId()));
+    QTRY_COMPARE_WITH_TIMEOUT(xFocus(), static_cast<unsigned long>(draw->winId()), kRealTimeoutMs);
     QVERIFY(realKey("F11"));
-    QTRY_VERIFY(draw->stage() != nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(draw->stage() != nullptr, kRealTimeoutMs);
     Stage &stage = *draw->stage();
-    QTRY_COMPARE(xFocus(), static_cast<unsigned long>(stage.winId()));
+    QTRY_COMPARE_WITH_TIMEOUT(xFocus(), static_cast<unsigned long>(stage.winId()), kRealTimeoutMs);
     const int results = draw->List1().ListCount();
     QVERIFY(!draw->Timer1().isActive());
 
@@ -147,7 +147,7 @@ void StageDisplayTest::heldPageDownActsOnce()
     QVERIFY(!draw->Command1().isEnabled());
     QCOMPARE(draw->stage(), &stage);
     QVERIFY(realKey("Escape"));
-    QTRY_VERIFY(draw->stage() == nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(draw->stage() == nullptr, kRealTimeoutMs);
 }
 
 void StageDisplayTest::cleanupTestCase()

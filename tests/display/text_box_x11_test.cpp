@@ -7,6 +7,7 @@
 // mode (--print-selection, --offer-selection text, --drag-source text).
 
 #include "forms/text/text_box.h"
+#include "tests/support/real_deadline.h"
 #include "tests/support/text_editing.h"
 
 #include <QAccessible>
@@ -22,6 +23,7 @@
 #include <cstdio>
 
 using forms::TextPosition;
+using test_support::kRealTimeoutMs;
 
 namespace {
 
@@ -144,7 +146,7 @@ int helper(const QByteArray &mode, const QString &text)
     source.setWindowTitle(QStringLiteral("drag source"));
     source.setGeometry(40, 700, 200, 120);
     source.show();
-    if (!QTest::qWaitForWindowExposed(&source))
+    if (!QTest::qWaitForWindowExposed(&source, kRealTimeoutMs))
         return 1;
     const QPoint centre = source.mapToGlobal(source.rect().center());
     std::printf("%d %d\n", centre.x(), centre.y());
@@ -216,7 +218,7 @@ void TextBoxX11Test::initTestCase()
     QVERIFY2(QGuiApplication::clipboard()->supportsSelection(), "no primary selection on this display");
     // Qt switches its accessibility on once it finds the AT-SPI bus.
     QTRY_VERIFY2_WITH_TIMEOUT(QAccessible::isActive(), "Qt's accessibility stayed off: no AT-SPI bus in this session",
-                              15000);
+                              kRealTimeoutMs);
     QAccessible::installUpdateHandler(hear);
 }
 
@@ -244,7 +246,7 @@ void TextBoxX11Test::screenReadersHearOfChanges()
     QFETCH(QStringList, heard);
 
     Shown shown;
-    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window, kRealTimeoutMs));
     shown.box.setText(QStringLiteral("甲乙\r\n丙丁"));
     shown.box.setCursorPosition({1, 1});
     QStringList events;
@@ -303,7 +305,7 @@ void TextBoxX11Test::selectingOffersThePrimarySelection()
     QFETCH(QString, offered);
 
     Shown shown;
-    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window, kRealTimeoutMs));
     forms::TextBox &box = shown.box;
     box.setText(QStringLiteral("张三 李四\r\n王五"));
     box.setCursorPosition({0, 1});
@@ -327,7 +329,7 @@ void TextBoxX11Test::selectingOffersThePrimarySelection()
 void TextBoxX11Test::middleClickPastesAnotherProgramsSelection()
 {
     Shown shown;
-    QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+    QVERIFY(QTest::qWaitForWindowActive(&shown.window, kRealTimeoutMs));
     forms::TextBox &box = shown.box;
     const QString before = QStringLiteral("甲乙\r\n丙丁");
     box.setText(before);
@@ -341,7 +343,7 @@ void TextBoxX11Test::middleClickPastesAnotherProgramsSelection()
 
     QVERIFY(xdotool(QStringList{QStringLiteral("mousemove"), QStringLiteral("--sync")} + xy(shown.pointAt({1, 1}))
                     + QStringList{QStringLiteral("click"), QStringLiteral("2")}));
-    QTRY_COMPARE(box.Text(), QStringLiteral("甲乙\r\n丙张三\r\n李四\r\n丁"));
+    QTRY_COMPARE_WITH_TIMEOUT(box.Text(), QStringLiteral("甲乙\r\n丙张三\r\n李四\r\n丁"), kRealTimeoutMs);
     QCOMPARE(box.cursorPosition(), (TextPosition{3, 0}));
     box.undo();
     QCOMPARE(box.Text(), before);
@@ -370,7 +372,7 @@ void TextBoxX11Test::dragsWithinTheBox()
     QFETCH(QString, after);
 
     Shown shown;
-    QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+    QVERIFY(QTest::qWaitForWindowActive(&shown.window, kRealTimeoutMs));
     forms::TextBox &box = shown.box;
     const QString before = QStringLiteral("张三 李四 王五\r\n赵六");
     box.setText(before);
@@ -382,7 +384,7 @@ void TextBoxX11Test::dragsWithinTheBox()
 
     QProcess script;
     startDragScript(script, from, target, copy);
-    QTRY_COMPARE_WITH_TIMEOUT(box.Text(), after, 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(box.Text(), after, kRealTimeoutMs);
     QVERIFY(ended(script));
     QCOMPARE(box.selectedText(), QStringLiteral("李四"));
     // One undo takes the whole drag back.
@@ -393,7 +395,7 @@ void TextBoxX11Test::dragsWithinTheBox()
 void TextBoxX11Test::dropFromAnotherProgram()
 {
     Shown shown;
-    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window, kRealTimeoutMs));
     forms::TextBox &box = shown.box;
     const QString before = QStringLiteral("甲乙\r\n丙丁");
     box.setText(before);
@@ -408,7 +410,7 @@ void TextBoxX11Test::dropFromAnotherProgram()
 
     QProcess script;
     startDragScript(script, from, shown.pointAt({0, 1}) - QPoint(1, 0), false);
-    QTRY_COMPARE_WITH_TIMEOUT(box.Text(), QStringLiteral("甲王五\r\n赵六\r\n钱七乙\r\n丙丁"), 15000);
+    QTRY_COMPARE_WITH_TIMEOUT(box.Text(), QStringLiteral("甲王五\r\n赵六\r\n钱七乙\r\n丙丁"), kRealTimeoutMs);
     QVERIFY(ended(script));
     box.undo();
     QCOMPARE(box.Text(), before);

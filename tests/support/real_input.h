@@ -8,6 +8,7 @@
 #include "forms/form.h"
 #include "forms/text/text_box.h"
 #include "tests/support/controls.h"
+#include "tests/support/real_deadline.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/instances.h"
@@ -29,8 +30,6 @@
 #include <initializer_list>
 
 namespace test_support {
-
-inline constexpr std::chrono::milliseconds kRealDeadline{10'000};
 
 // Fails the test function with `failure`, a text from the helpers below,
 // unless it is empty.
@@ -206,7 +205,7 @@ struct Watched
 [[nodiscard]] inline QString openDrawByRealClicks(Form1 &main, QPointer<form2> &draw)
 {
     main.Show();
-    if (!QTest::qWaitForWindowExposed(&main))
+    if (!QTest::qWaitForWindowExposed(&main, kRealTimeoutMs))
         return QStringLiteral("the main window never showed");
     if (!realClick(control(main, "Command1")))
         return QStringLiteral("xdotool failed to click the filter command");
