@@ -25,6 +25,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include <malloc.h>
@@ -186,7 +187,7 @@ double PerUnit(std::size_t bytes, std::size_t units)
 // set: the baseline that the tuned pass is measured against.
 std::u16string PlainSetFilter(std::u16string_view source)
 {
-    std::unordered_set<std::u16string_view> seen;
+    std::unordered_set<std::u16string> seen;
     std::u16string result;
     if (source.empty())
         return result;
@@ -195,8 +196,8 @@ std::u16string PlainSetFilter(std::u16string_view source)
         const std::size_t sep = source.find(u"\r\n", start);
         const std::u16string_view entry
             = source.substr(start, sep == std::u16string_view::npos ? std::u16string_view::npos : sep - start);
-        const std::u16string_view key = entries::EntryKey(entry);
-        if (!key.empty() && seen.insert(key).second) {
+        std::u16string key = entries::EntryKey(entry);
+        if (!key.empty() && seen.insert(std::move(key)).second) {
             if (!result.empty())
                 result += u"\r\n";
             result += entry;
