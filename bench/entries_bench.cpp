@@ -273,7 +273,8 @@ struct WorstCase
 
 // The inputs that cost the most time or memory per source unit: every key
 // different, the densest list of keys (one unit and a separator), single
-// huge entries, and lists with nothing to keep.
+// huge entries, keys rewritten without their invisible characters, units
+// that the quick test cannot pass over, and lists with nothing to keep.
 std::vector<WorstCase> WorstCases()
 {
     return {
@@ -331,9 +332,38 @@ std::vector<WorstCase> WorstCases()
              const std::u16string line = pad + RandomCjk(r, units / 4) + pad;
              return line + u"\r\n" + line;
          }},
+        {"all distinct: 100 CJK units, U+200B inside",
+         [](std::size_t units) {
+             Random r(16);
+             std::vector<std::u16string> list;
+             for (std::size_t i = 0; i < units / 103; ++i)
+                 list.push_back(RandomCjk(r, 50) + u"\u200B" + RandomCjk(r, 50));
+             return Join(list);
+         }},
+        {"realistic names, each with U+FEFF or U+200B",
+         [](std::size_t units) {
+             std::vector<std::u16string> list = RealisticEntries(units / 7, 17);
+             for (std::size_t i = 0; i < list.size(); ++i)
+                 list[i] = i % 2 == 0 ? u"\uFEFF" + list[i] : list[i] + u"\u200B";
+             return Join(list);
+         }},
+        {"Cyrillic names: no invisible character",
+         [](std::size_t units) {
+             Random r(18);
+             std::vector<std::u16string> list;
+             for (std::size_t i = 0; i < units / 8; ++i) {
+                 std::u16string name(6, u'\0');
+                 for (auto &c : name)
+                     c = static_cast<char16_t>(0x430 + r.Below(32));
+                 list.push_back(std::move(name));
+             }
+             return Join(list);
+         }},
         {"all blank: empty lines", [](std::size_t units) { return Repeat(u"", units / 2); }},
         {"all blank: lines of White_Space", [](std::size_t units) { return Repeat(u" \t\u3000", units / 5); }},
         {"all blank: one huge line of spaces", [](std::size_t units) { return std::u16string(units, u' '); }},
+        {"all blank: lines of invisible characters",
+         [](std::size_t units) { return Repeat(u"\u200B \uFEFF", units / 5); }},
     };
 }
 
