@@ -20,7 +20,6 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
-#include <iterator>
 #include <new>
 #include <string>
 #include <string_view>
@@ -390,30 +389,34 @@ void WorstCaseTable(const std::vector<std::size_t> &sizes)
 }
 
 // UTF-8 <-> UTF-16 for the file modes. Lines are LF-terminated; a CR before
-// the LF is dropped, as a CR LF file ends its lines that way.
-std::u16string LinesFromUtf8(const std::string &bytes)
+// the LF is dropped, as a CR LF file ends its lines that way. Both write
+// through a pointer into a buffer sized for the worst case, as awk's own
+// reading and writing is no slower than the machine allows.
+std::u16string LinesFromUtf8(std::string_view bytes)
 {
-    std::u16string text;
-    text.reserve(bytes.size());
+    // A byte gives at most one unit, an LF two (CR LF).
+    std::u16string text(bytes.size() + static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')), u'\0');
+    char16_t *const first = text.data();
+    char16_t *out = first;
     std::size_t i = 0;
-    bool lineStart = true;
     while (i < bytes.size()) {
-        if (bytes[i] == '\n') {
-            if (!text.empty() && text.back() == u'\r')
-                text.pop_back();
-            text += u"\r\n";
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b == '\n') {
+            if (out != first && out[-1] == u'\r')
+                --out;
+            *out++ = u'\r';
+            *out++ = u'\n';
             ++i;
-            lineStart = true;
             continue;
         }
-        lineStart = false;
-        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            *out++ = b;
+            ++i;
+            continue;
+        }
         char32_t cp;
         int extra;
-        if (b < 0x80) {
-            cp = b;
-            extra = 0;
-        } else if (b >= 0xF0) {
+        if (b >= 0xF0) {
             cp = b & 0x07;
             extra = 3;
         } else if (b >= 0xE0) {
@@ -428,56 +431,61 @@ std::u16string LinesFromUtf8(const std::string &bytes)
             cp = (cp << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3F);
         if (cp >= 0x10000) {
             cp -= 0x10000;
-            text += static_cast<char16_t>(0xD800 + (cp >> 10));
-            text += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+            *out++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+            *out++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
         } else {
-            text += static_cast<char16_t>(cp);
+            *out++ = static_cast<char16_t>(cp);
         }
     }
     // The newline that ends the last line does not start another entry.
-    if (lineStart && text.size() >= 2)
-        text.resize(text.size() - 2);
+    if (!bytes.empty() && bytes.back() == '\n')
+        out -= 2;
+    text.resize(static_cast<std::size_t>(out - first));
     return text;
 }
 
-void AppendUtf8(std::string &out, char32_t cp)
+char *AppendUtf8(char *out, char32_t cp)
 {
     if (cp < 0x80) {
-        out += static_cast<char>(cp);
+        *out++ = static_cast<char>(cp);
     } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        *out++ = static_cast<char>(0xC0 | (cp >> 6));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        *out++ = static_cast<char>(0xE0 | (cp >> 12));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        *out++ = static_cast<char>(0xF0 | (cp >> 18));
+        *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
+    return out;
 }
 
 std::string Utf8Lines(std::u16string_view text)
 {
-    std::string out;
-    out.reserve(text.size() * 2);
+    // A unit gives at most three bytes; a newline ends the last line.
+    std::string bytes(text.size() * 3 + 1, '\0');
+    char *const first = bytes.data();
+    char *out = first;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
         if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
-            out += '\n';
+            *out++ = '\n';
             ++i;
         } else if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
-            AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+            out = AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
             ++i;
         } else {
-            AppendUtf8(out, c);
+            out = AppendUtf8(out, c);
         }
     }
     if (!text.empty())
-        out += '\n';
-    return out;
+        *out++ = '\n';
+    bytes.resize(static_cast<std::size_t>(out - first));
+    return bytes;
 }
 
 int WriteUtf8(std::size_t count, const char *path)
@@ -500,8 +508,10 @@ int TimeFilter(std::size_t count, int repeats)
 
 int FilterFile(const char *path)
 {
-    std::ifstream file(path, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(file.tellg(), 0)), '\0');
+    file.seekg(0);
+    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     const std::string out = Utf8Lines(entries::FilterDuplicates(LinesFromUtf8(bytes)));
     std::fwrite(out.data(), 1, out.size(), stdout);
     return 0;
