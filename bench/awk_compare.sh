@@ -9,11 +9,12 @@
 # the same number for awk and for the filter.
 #
 # Both drop repeated whole lines; the filter also drops blank lines and
-# lines that differ only by White_Space at their ends, which the generated
-# lists do not hold, so both must keep the same number of lines. awk's time
-# includes starting up and reading and writing the file; so does the "tool"
-# column, which runs the filter the same way: read UTF-8, filter, write
-# UTF-8. The "filter" column times the call alone, in memory.
+# lines that differ only by invisible characters or by White_Space at their
+# ends, which the generated lists do not hold, so both must keep the same
+# number of lines. awk's time includes starting up and reading and writing
+# the file; so does the "tool" column, which runs the filter the same way:
+# read UTF-8, filter, write UTF-8. The "filter" column times the call alone,
+# in memory.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -87,5 +88,5 @@ for n in "${sizes[@]}"; do
         "$(awk -v a="$t_cpu" -v b="$awk_cpu" 'BEGIN { print a / b }')"
 done
 echo
-echo "ratio = CPU time of the filter / CPU time of awk. Goal for the filter at 10^6 entries: at most 0.1"
-echo "(stretch: 0.05)."
+echo "ratio = CPU time of the filter / CPU time of awk. Goal for the filter at 10^6 and 10^7 entries: at"
+echo "most 0.1 (stretch: 0.05)."

@@ -20,11 +20,11 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
-#include <iterator>
 #include <new>
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include <malloc.h>
@@ -186,7 +186,7 @@ double PerUnit(std::size_t bytes, std::size_t units)
 // set: the baseline that the tuned pass is measured against.
 std::u16string PlainSetFilter(std::u16string_view source)
 {
-    std::unordered_set<std::u16string_view> seen;
+    std::unordered_set<std::u16string> seen;
     std::u16string result;
     if (source.empty())
         return result;
@@ -195,8 +195,8 @@ std::u16string PlainSetFilter(std::u16string_view source)
         const std::size_t sep = source.find(u"\r\n", start);
         const std::u16string_view entry
             = source.substr(start, sep == std::u16string_view::npos ? std::u16string_view::npos : sep - start);
-        const std::u16string_view key = entries::EntryKey(entry);
-        if (!key.empty() && seen.insert(key).second) {
+        std::u16string key = entries::EntryKey(entry);
+        if (!key.empty() && seen.insert(std::move(key)).second) {
             if (!result.empty())
                 result += u"\r\n";
             result += entry;
@@ -272,7 +272,8 @@ struct WorstCase
 
 // The inputs that cost the most time or memory per source unit: every key
 // different, the densest list of keys (one unit and a separator), single
-// huge entries, and lists with nothing to keep.
+// huge entries, keys rewritten without their invisible characters, units
+// that the quick test cannot pass over, and lists with nothing to keep.
 std::vector<WorstCase> WorstCases()
 {
     return {
@@ -330,9 +331,38 @@ std::vector<WorstCase> WorstCases()
              const std::u16string line = pad + RandomCjk(r, units / 4) + pad;
              return line + u"\r\n" + line;
          }},
+        {"all distinct: 100 CJK units, U+200B inside",
+         [](std::size_t units) {
+             Random r(16);
+             std::vector<std::u16string> list;
+             for (std::size_t i = 0; i < units / 103; ++i)
+                 list.push_back(RandomCjk(r, 50) + u"\u200B" + RandomCjk(r, 50));
+             return Join(list);
+         }},
+        {"realistic names, each with U+FEFF or U+200B",
+         [](std::size_t units) {
+             std::vector<std::u16string> list = RealisticEntries(units / 7, 17);
+             for (std::size_t i = 0; i < list.size(); ++i)
+                 list[i] = i % 2 == 0 ? u"\uFEFF" + list[i] : list[i] + u"\u200B";
+             return Join(list);
+         }},
+        {"Cyrillic names: no invisible character",
+         [](std::size_t units) {
+             Random r(18);
+             std::vector<std::u16string> list;
+             for (std::size_t i = 0; i < units / 8; ++i) {
+                 std::u16string name(6, u'\0');
+                 for (auto &c : name)
+                     c = static_cast<char16_t>(0x430 + r.Below(32));
+                 list.push_back(std::move(name));
+             }
+             return Join(list);
+         }},
         {"all blank: empty lines", [](std::size_t units) { return Repeat(u"", units / 2); }},
         {"all blank: lines of White_Space", [](std::size_t units) { return Repeat(u" \t\u3000", units / 5); }},
         {"all blank: one huge line of spaces", [](std::size_t units) { return std::u16string(units, u' '); }},
+        {"all blank: lines of invisible characters",
+         [](std::size_t units) { return Repeat(u"\u200B \uFEFF", units / 5); }},
     };
 }
 
@@ -359,30 +389,34 @@ void WorstCaseTable(const std::vector<std::size_t> &sizes)
 }
 
 // UTF-8 <-> UTF-16 for the file modes. Lines are LF-terminated; a CR before
-// the LF is dropped, as a CR LF file ends its lines that way.
-std::u16string LinesFromUtf8(const std::string &bytes)
+// the LF is dropped, as a CR LF file ends its lines that way. Both write
+// through a pointer into a buffer sized for the worst case, as awk's own
+// reading and writing is no slower than the machine allows.
+std::u16string LinesFromUtf8(std::string_view bytes)
 {
-    std::u16string text;
-    text.reserve(bytes.size());
+    // A byte gives at most one unit, an LF two (CR LF).
+    std::u16string text(bytes.size() + static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')), u'\0');
+    char16_t *const first = text.data();
+    char16_t *out = first;
     std::size_t i = 0;
-    bool lineStart = true;
     while (i < bytes.size()) {
-        if (bytes[i] == '\n') {
-            if (!text.empty() && text.back() == u'\r')
-                text.pop_back();
-            text += u"\r\n";
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b == '\n') {
+            if (out != first && out[-1] == u'\r')
+                --out;
+            *out++ = u'\r';
+            *out++ = u'\n';
             ++i;
-            lineStart = true;
             continue;
         }
-        lineStart = false;
-        const auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            *out++ = b;
+            ++i;
+            continue;
+        }
         char32_t cp;
         int extra;
-        if (b < 0x80) {
-            cp = b;
-            extra = 0;
-        } else if (b >= 0xF0) {
+        if (b >= 0xF0) {
             cp = b & 0x07;
             extra = 3;
         } else if (b >= 0xE0) {
@@ -397,56 +431,61 @@ std::u16string LinesFromUtf8(const std::string &bytes)
             cp = (cp << 6) | (static_cast<unsigned char>(bytes[i]) & 0x3F);
         if (cp >= 0x10000) {
             cp -= 0x10000;
-            text += static_cast<char16_t>(0xD800 + (cp >> 10));
-            text += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+            *out++ = static_cast<char16_t>(0xD800 + (cp >> 10));
+            *out++ = static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
         } else {
-            text += static_cast<char16_t>(cp);
+            *out++ = static_cast<char16_t>(cp);
         }
     }
     // The newline that ends the last line does not start another entry.
-    if (lineStart && text.size() >= 2)
-        text.resize(text.size() - 2);
+    if (!bytes.empty() && bytes.back() == '\n')
+        out -= 2;
+    text.resize(static_cast<std::size_t>(out - first));
     return text;
 }
 
-void AppendUtf8(std::string &out, char32_t cp)
+char *AppendUtf8(char *out, char32_t cp)
 {
     if (cp < 0x80) {
-        out += static_cast<char>(cp);
+        *out++ = static_cast<char>(cp);
     } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        *out++ = static_cast<char>(0xC0 | (cp >> 6));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        *out++ = static_cast<char>(0xE0 | (cp >> 12));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
+        *out++ = static_cast<char>(0xF0 | (cp >> 18));
+        *out++ = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        *out++ = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (cp & 0x3F));
     }
+    return out;
 }
 
 std::string Utf8Lines(std::u16string_view text)
 {
-    std::string out;
-    out.reserve(text.size() * 2);
+    // A unit gives at most three bytes; a newline ends the last line.
+    std::string bytes(text.size() * 3 + 1, '\0');
+    char *const first = bytes.data();
+    char *out = first;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char16_t c = text[i];
         if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
-            out += '\n';
+            *out++ = '\n';
             ++i;
         } else if (c >= 0xD800 && c < 0xDC00 && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
-            AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
+            out = AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (text[i + 1] - 0xDC00));
             ++i;
         } else {
-            AppendUtf8(out, c);
+            out = AppendUtf8(out, c);
         }
     }
     if (!text.empty())
-        out += '\n';
-    return out;
+        *out++ = '\n';
+    bytes.resize(static_cast<std::size_t>(out - first));
+    return bytes;
 }
 
 int WriteUtf8(std::size_t count, const char *path)
@@ -469,8 +508,10 @@ int TimeFilter(std::size_t count, int repeats)
 
 int FilterFile(const char *path)
 {
-    std::ifstream file(path, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(file.tellg(), 0)), '\0');
+    file.seekg(0);
+    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     const std::string out = Utf8Lines(entries::FilterDuplicates(LinesFromUtf8(bytes)));
     std::fwrite(out.data(), 1, out.size(), stdout);
     return 0;

@@ -19,7 +19,7 @@ void DrawState::Load(std::u16string_view text)
     candidates.reserve(list.size());
     for (const std::u16string_view entry : list) {
         // A blank line would win as an empty result that names nobody.
-        if (!entries::EntryKey(entry).empty())
+        if (!entries::IsBlankEntry(entry))
             candidates.emplace_back(entry);
     }
     if (candidates.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
@@ -87,7 +87,7 @@ void DrawState::RemovePicked()
 
 void DrawState::RemoveWinners(const std::vector<std::u16string_view> &winners)
 {
-    std::unordered_map<std::u16string_view, std::size_t> owed;
+    std::unordered_map<std::u16string, std::size_t> owed;
     owed.reserve(winners.size());
     for (const std::u16string_view winner : winners)
         ++owed[entries::EntryKey(winner)];
@@ -108,9 +108,9 @@ void DrawState::RemoveWinners(const std::vector<std::u16string_view> &winners)
 
 bool HasCandidates(std::u16string_view text)
 {
-    // CR and LF are White_Space themselves, so the whole text trims to
-    // nothing exactly when every one of its entries does.
-    return !entries::EntryKey(text).empty();
+    // CR and LF are White_Space themselves, so the whole text is blank
+    // exactly when every one of its entries is.
+    return !entries::IsBlankEntry(text);
 }
 
 std::u16string ResultLine(std::int32_t resultNo, std::u16string_view candidate)

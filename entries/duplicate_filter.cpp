@@ -1,5 +1,6 @@
 #include "duplicate_filter.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -16,13 +17,17 @@ namespace {
 
 // A kept key in one 64-bit slot; 0 marks a free slot. A key of up to three
 // units, most names, is held whole: its units and its length. A longer key
-// is its length and its position in the source, with the top bit set.
-// Finding a repeated short name thus never reads the source again, and a
-// long key is compared with the source only when the lengths agree.
+// is its length and its position, with the top bit set: its position in the
+// source, or, for a key that left invisible characters out, in the buffer of
+// such keys, with bit 31 set. Finding a repeated short name thus never reads
+// the source again, and a long key is compared with the source only when
+// the lengths agree.
 using Slot = std::uint64_t;
 
 constexpr std::size_t kShortKey = 3;
 constexpr Slot kLongKey = Slot{1} << 63;
+// Positions take 31 bits: sources are shorter than 2^31 units.
+constexpr std::uint32_t kRewritten = std::uint32_t{1} << 31;
 // The part of a long key's slot that does not depend on where it stands.
 constexpr Slot kLongKeyShape = ~Slot{0xFFFFFFFF};
 
@@ -89,9 +94,47 @@ bool SameUnits(const char16_t *a, const char16_t *b, std::size_t length)
     return true;
 }
 
-// The end of every entry, in one scan, and how many are not blank. An entry
-// ends at the CR of the next CR LF; a lone CR or LF is part of it. LF is
-// looked for four units at a time, since most entries are a few units long.
+// Whether `unit` may begin an invisible character: true for every unit for
+// which MayBeginIgnorable is, and for some others (Cyrillic, Arabic, emoji,
+// full-width forms), never for Latin letters, digits or Han characters.
+// Without a branch, so that the compiler tests many units at once.
+constexpr bool MaySuspect(std::uint32_t unit)
+{
+    return (unit == 0xAD) | (unit - 0x34F <= 0x206F - 0x34F) | (unit == 0x3164) | (unit - 0xD82F <= 0xDB43 - 0xD82F)
+        | (unit >= 0xFE00);
+}
+
+constexpr bool SuspectsEveryIgnorable()
+{
+    for (std::uint32_t unit = 0; unit <= 0xFFFF; ++unit) {
+        if (MayBeginIgnorable(static_cast<char16_t>(unit)) && !MaySuspect(unit))
+            return false;
+    }
+    return true;
+}
+static_assert(SuspectsEveryIgnorable());
+
+// The first unit at or after `from` that may begin an invisible character,
+// or `size`. Most lists hold none at all: they are passed over in blocks.
+std::size_t NextSuspect(const char16_t *text, std::size_t from, std::size_t size)
+{
+    constexpr std::size_t kBlock = 64;
+    for (; from + kBlock <= size; from += kBlock) {
+        unsigned any = 0;
+        for (std::size_t k = 0; k < kBlock; ++k)
+            any |= MaySuspect(text[from + k]);
+        if (any != 0)
+            break;
+    }
+    while (from < size && !MaySuspect(text[from]))
+        ++from;
+    return from;
+}
+
+// The end of every entry, in one scan, and how many hold more than
+// White_Space: at least as many as have a key. An entry ends at the CR of
+// the next CR LF; a lone CR or LF is part of it. LF is looked for four
+// units at a time, since most entries are a few units long.
 std::size_t FindEntries(const char16_t *text, std::size_t size, std::uint32_t *ends, std::size_t &nonBlank)
 {
     constexpr std::uint64_t kLanes = 0x0001000100010001ULL;
@@ -138,7 +181,7 @@ std::size_t FindEntries(const char16_t *text, std::size_t size, std::uint32_t *e
 } // namespace
 
 // Two passes: one over the source finds the entries and counts those that
-// are not blank, which sizes the table once; one over the entries looks
+// may have a key, which sizes the table once; one over the entries looks
 // each key up. Looking a key up runs a fixed distance behind hashing it,
 // whose prefetch has brought the key's slot into the cache by then: with a
 // million names the table is far larger than the cache, and waiting for
@@ -182,10 +225,24 @@ std::u16string FilterDuplicates(std::u16string_view source)
         result.append(text + runBegin, runEnd - runBegin);
     };
 
+    // The keys that are not a piece of the source: those of entries that
+    // hold invisible characters, long enough not to fit a slot.
+    std::u16string rewritten;
+    const auto unitsOf = [&](Slot slot) {
+        const auto at = static_cast<std::uint32_t>(slot);
+        return (at & kRewritten) != 0 ? rewritten.data() + (at & ~kRewritten) : text + at;
+    };
+
+    // Entries before this position hold no invisible character.
+    std::size_t suspect = NextSuspect(text, 0, size);
+
     constexpr std::size_t kAhead = 16;
     Pending ahead[kAhead];
     // Hashes the key of entry `next` and prefetches its slot.
     const auto prepare = [&](std::size_t next) {
+        const bool mayHoldInvisible = suspect < ends[next];
+        if (mayHoldInvisible)
+            suspect = NextSuspect(text, ends[next], size);
         std::size_t begin = beginOf(next);
         std::size_t end = ends[next];
         while (begin < end && IsWhiteSpace(text[begin]))
@@ -197,23 +254,47 @@ std::u16string FilterDuplicates(std::u16string_view source)
         }
         while (IsWhiteSpace(text[end - 1]))
             --end;
-        const std::size_t length = end - begin;
+        std::size_t length = end - begin;
+        // Most entries hold no invisible character, and their key is the
+        // trimmed entry as it stands in the source.
+        const char16_t *units = text + begin;
+        std::uint32_t position = static_cast<std::uint32_t>(begin);
+        std::size_t readable = size - begin;
+        if (mayHoldInvisible && std::any_of(units, units + length, MayBeginIgnorable)) {
+            const std::size_t at = rewritten.size();
+            AppendEntryKey({units, length}, rewritten);
+            const std::size_t keyLength = rewritten.size() - at;
+            if (keyLength == 0) {
+                key.slot = 0; // invisible characters and White_Space only
+                return;
+            }
+            if (keyLength < length) {
+                units = rewritten.data() + at;
+                position = static_cast<std::uint32_t>(at) | kRewritten;
+                length = keyLength;
+                readable = keyLength;
+            } else {
+                rewritten.resize(at); // no invisible character after all
+            }
+        }
         if (length <= kShortKey) {
             // Units past the key are masked off; near the end of the source
             // there may be none to read.
-            std::uint64_t units;
-            if (begin + 4 <= size) {
-                units = Load4(text + begin) & (~0ULL >> (16 * (4 - length)));
+            std::uint64_t packed;
+            if (readable >= 4) {
+                packed = Load4(units) & (~0ULL >> (16 * (4 - length)));
             } else {
-                units = 0;
+                packed = 0;
                 for (std::size_t k = 0; k < length; ++k)
-                    units |= static_cast<std::uint64_t>(text[begin + k]) << (16 * k);
+                    packed |= static_cast<std::uint64_t>(units[k]) << (16 * k);
             }
-            key.slot = units | static_cast<Slot>(length) << 48;
+            if ((position & kRewritten) != 0)
+                rewritten.resize(position & ~kRewritten);
+            key.slot = packed | static_cast<Slot>(length) << 48;
             key.hash = Avalanche(key.slot);
         } else {
-            key.slot = kLongKey | static_cast<Slot>(length) << 32 | begin;
-            key.hash = HashLong(text + begin, length);
+            key.slot = kLongKey | static_cast<Slot>(length) << 32 | position;
+            key.hash = HashLong(units, length);
         }
         Prefetch(&table[home(key.hash)]);
     };
@@ -232,8 +313,7 @@ std::u16string FilterDuplicates(std::u16string_view source)
             if (slot == key.slot)
                 return true; // the same short key
             if ((key.slot & kLongKey) != 0 && (slot & kLongKeyShape) == (key.slot & kLongKeyShape)
-                && SameUnits(text + static_cast<std::uint32_t>(slot), text + static_cast<std::uint32_t>(key.slot),
-                             static_cast<std::size_t>(key.slot >> 32 & 0x7FFFFFFF)))
+                && SameUnits(unitsOf(slot), unitsOf(key.slot), static_cast<std::size_t>(key.slot >> 32 & 0x7FFFFFFF)))
                 return true;
         }
     };

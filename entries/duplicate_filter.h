@@ -2,8 +2,9 @@
 
 // The duplicate filter copies a source entry list, leaving out blank lines
 // and every entry that names someone already kept: two entries name the
-// same one when their keys are equal, the entries without White_Space at
-// either end (entry_key.h). Kept entries stay exactly as they were typed.
+// same one when their keys are equal, the entries without invisible
+// characters and without White_Space at either end (entry_key.h). Kept
+// entries stay exactly as they were typed, invisible characters included.
 
 #include <string>
 #include <string_view>

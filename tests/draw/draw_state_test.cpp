@@ -140,11 +140,15 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"kept_as_typed", u" 张三\t\r\n\u3000李四", {u" 张三\t", u"\u3000李四"}},
         LoadCase{"inner_space_is_no_blank", u"A B\r\n \u3000 ", {u"A B"}},
         LoadCase{"same_key_stays_separate", u"张三\r\n张三 \r\n 张三", {u"张三", u"张三 ", u" 张三"}},
-        // Invisible, but not White_Space: a name may hold them, so they count.
-        LoadCase{"zero_width_space", u"\u200B\r\n ", {u"\u200B"}}, LoadCase{"byte_order_mark", u"\uFEFF", {u"\uFEFF"}},
-        LoadCase{"mongolian_vowel_separator", u"\u180E", {u"\u180E"}},
-        LoadCase{"word_joiner", u" \u2060 ", {u" \u2060 "}}, LoadCase{"control_below_tab", u"\u0008", {u"\u0008"}},
-        LoadCase{"unit_separator", u"\u001F", {u"\u001F"}}, LoadCase{"lone_surrogate", u"\xD800", {u"\xD800"}},
+        // Invisible characters alone look blank, and are no candidate; a name
+        // keeps those it was typed with.
+        LoadCase{"zero_width_space", u"\u200B\r\n ", {}}, LoadCase{"byte_order_mark", u"\uFEFF", {}},
+        LoadCase{"mongolian_vowel_separator", u"\u180E", {}}, LoadCase{"word_joiner", u" \u2060 ", {}},
+        LoadCase{"tag_beyond_the_basic_plane", u"\U000E0001\r\n\u3000\U000E007F", {}},
+        LoadCase{"invisible_around_a_name", u"\u200B\r\n\uFEFF张三\u200B\r\n\u2060", {u"\uFEFF张三\u200B"}},
+        // Shown, if oddly: a name may hold them, so they count.
+        LoadCase{"control_below_tab", u"\u0008", {u"\u0008"}}, LoadCase{"unit_separator", u"\u001F", {u"\u001F"}},
+        LoadCase{"lone_surrogate", u"\xD800", {u"\xD800"}}, LoadCase{"lone_half_of_a_tag", u" \xDB40", {u" \xDB40"}},
         LoadCase{"separator_only", u"\r\n", {}}, LoadCase{"blank_lines_only", u"\r\n\r\n\r\n", {}},
         LoadCase{"spaces_only", u"   ", {}},
         LoadCase{"every_white_space_unit",
@@ -154,22 +158,21 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"empty_text", u"", {}}),
     RowName<LoadCase>);
 
-struct WhiteSpaceCase
+struct BlankCase
 {
     std::string name;
-    char16_t unit;
+    std::u16string_view text;
 };
 
-class DrawBlank : public ::testing::TestWithParam<WhiteSpaceCase>
+class DrawBlank : public ::testing::TestWithParam<BlankCase>
 {};
 
-// Each White_Space unit alone, doubled, and around a name: only the name is
-// a candidate, and it keeps the unit.
-TEST_P(DrawBlank, WhiteSpaceAloneIsNoCandidate)
+// Each White_Space code point and some invisible ones, alone, doubled, and
+// around a name: only the name is a candidate, and it keeps them.
+TEST_P(DrawBlank, BlankAloneIsNoCandidate)
 {
-    const char16_t w = GetParam().unit;
-    const std::u16string alone(1, w);
-    const std::u16string doubled(2, w);
+    const std::u16string alone(GetParam().text);
+    const std::u16string doubled = alone + alone;
     const std::u16string around = alone + u"甲" + alone;
 
     DrawState state;
@@ -188,16 +191,20 @@ TEST_P(DrawBlank, WhiteSpaceAloneIsNoCandidate)
 
 INSTANTIATE_TEST_SUITE_P(
     Units, DrawBlank,
-    ::testing::Values(
-        WhiteSpaceCase{"tab", u'\t'}, WhiteSpaceCase{"line_feed", u'\n'}, WhiteSpaceCase{"vertical_tab", u'\v'},
-        WhiteSpaceCase{"form_feed", u'\f'}, WhiteSpaceCase{"carriage_return", u'\r'}, WhiteSpaceCase{"space", u' '},
-        WhiteSpaceCase{"next_line", u'\u0085'}, WhiteSpaceCase{"no_break_space", u'\u00A0'},
-        WhiteSpaceCase{"ogham_space_mark", u'\u1680'}, WhiteSpaceCase{"en_quad", u'\u2000'},
-        WhiteSpaceCase{"em_space", u'\u2003'}, WhiteSpaceCase{"thin_space", u'\u2009'},
-        WhiteSpaceCase{"hair_space", u'\u200A'}, WhiteSpaceCase{"line_separator", u'\u2028'},
-        WhiteSpaceCase{"paragraph_separator", u'\u2029'}, WhiteSpaceCase{"narrow_no_break_space", u'\u202F'},
-        WhiteSpaceCase{"medium_mathematical_space", u'\u205F'}, WhiteSpaceCase{"ideographic_space", u'\u3000'}),
-    RowName<WhiteSpaceCase>);
+    ::testing::Values(BlankCase{"tab", u"\t"}, BlankCase{"line_feed", u"\n"}, BlankCase{"vertical_tab", u"\v"},
+                      BlankCase{"form_feed", u"\f"}, BlankCase{"carriage_return", u"\r"}, BlankCase{"space", u" "},
+                      BlankCase{"next_line", u"\u0085"}, BlankCase{"no_break_space", u"\u00A0"},
+                      BlankCase{"ogham_space_mark", u"\u1680"}, BlankCase{"en_quad", u"\u2000"},
+                      BlankCase{"em_space", u"\u2003"}, BlankCase{"thin_space", u"\u2009"},
+                      BlankCase{"hair_space", u"\u200A"}, BlankCase{"line_separator", u"\u2028"},
+                      BlankCase{"paragraph_separator", u"\u2029"}, BlankCase{"narrow_no_break_space", u"\u202F"},
+                      BlankCase{"medium_mathematical_space", u"\u205F"}, BlankCase{"ideographic_space", u"\u3000"},
+                      BlankCase{"soft_hyphen", u"\u00AD"}, BlankCase{"zero_width_space", u"\u200B"},
+                      BlankCase{"zero_width_joiner", u"\u200D"}, BlankCase{"word_joiner", u"\u2060"},
+                      BlankCase{"hangul_filler", u"\u3164"}, BlankCase{"variation_selector_16", u"\uFE0F"},
+                      BlankCase{"byte_order_mark", u"\uFEFF"}, BlankCase{"language_tag", u"\U000E0001"},
+                      BlankCase{"white_space_and_invisible", u"\u3000\u200B"}),
+    RowName<BlankCase>);
 
 TEST(DrawReload, ReplacesListAndPoolButKeepsNumberAndPickIndex)
 {
@@ -661,6 +668,8 @@ INSTANTIATE_TEST_SUITE_P(
                       WinnersCase{"winner_no_longer_listed", u"A\r\nB", {u"Z"}, {u"A", u"B"}},
                       WinnersCase{"same_key_as_typed", u" 张三\t\r\n李四", {u"张三"}, {u"李四"}},
                       WinnersCase{"winner_with_spaces_around", u"张三\r\n李四", {u"\u3000张三 "}, {u"李四"}},
+                      WinnersCase{"winner_with_invisible_characters", u"张三\r\n李四", {u"\uFEFF张三\u200B"}, {u"李四"}},
+                      WinnersCase{"candidate_with_invisible_characters", u"张\u200D三\r\n李四", {u"张三"}, {u"李四"}},
                       WinnersCase{"inner_space_is_another_name", u"张 三\r\n李四", {u"张三"}, {u"张 三", u"李四"}},
                       WinnersCase{"case_is_another_name", u"abc\r\nAbc", {u"ABC", u"abc"}, {u"Abc"}},
                       WinnersCase{"no_candidates", u"", {u"A"}, {}},

@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "code_points.h"
 #include "test_text.h"
 #include "tests/support/reference_rules.h"
 
 namespace {
 
+using entries::testing::CodePointCase;
 using entries::testing::Escape;
+using entries::testing::Kind;
 using entries::testing::Random;
 using namespace std::string_view_literals;
 
@@ -46,8 +49,25 @@ const FilterCase kFilterCases[] = {
     {"LoneCrAndLfAtEndsAreWhiteSpace", u"A\r\n\nA\r\r\n\n\r\nB", u"A\r\nB"},
     {"CrBeforeSeparatorTrimmed", u"A\r\r\nA", u"A\r"},
     {"NoMatchAcrossSeparators", u"AB\r\nCD\r\nBC\r\nB", u"AB\r\nCD\r\nBC\r\nB"},
-    {"InvisibleNonWhiteSpaceCounts", u"张三\r\n张三\u200B\r\n\uFEFF张三\r\n\u200B",
-     u"张三\r\n张三\u200B\r\n\uFEFF张三\r\n\u200B"},
+    {"InvisibleCharactersDoNotCount", u"张三\r\n张三\u200B\r\n\uFEFF张三\r\n张\u2060三\r\n李四", u"张三\r\n李四"},
+    {"FirstKeptWithItsInvisibleCharacters", u"\uFEFF张三\r\n李四\r\n张三\r\n李四\u200B", u"\uFEFF张三\r\n李四"},
+    {"InvisibleOnlyLinesGiveNothing", u"\u200B\r\n\uFEFF\r\n \u2060\u3000\r\n\U000E0001", u""},
+    {"InvisibleOnlyLinesDropped", u"\u200B\r\n张三\r\n\u00AD \r\n李四", u"张三\r\n李四"},
+    {"LongKeyFromSourceThenRewritten", u"Anna Lee\r\nAnna\u200B Lee\r\n\uFEFFAnna Lee \u200B", u"Anna Lee"},
+    {"LongKeyRewrittenThenFromSource", u"Anna\u200B Lee\r\nAnna Lee\r\nAnna Lee\u2060", u"Anna\u200B Lee"},
+    {"LongKeysRewrittenAlike", u"\u200BAnna Lee\r\nAnna\u00AD Lee\r\nAnna\u00ADLee", u"\u200BAnna Lee\r\nAnna\u00ADLee"},
+    {"ShortKeysRewritten", u"张\u200D三\r\n张三\r\n\u200B张\r\n张", u"张\u200D三\r\n\u200B张"},
+    {"ManyRewrittenKeys", u"a\u200Bbcd\r\nab\u200Bcde\r\nabc\u200Bdef\r\nabcd\r\nabcde\r\nabcdef\r\nabcd\u200Be",
+     u"a\u200Bbcd\r\nab\u200Bcde\r\nabc\u200Bdef"},
+    {"ShownHighHalfNoInvisibleAfterAll", u"𝄞𝄞𝄞\r\n𝄞𝄞𝄞 \r\n𝄞𝄞\r\n\u200B𝄞𝄞", u"𝄞𝄞𝄞\r\n𝄞𝄞"},
+    {"EmojiJoinersDoNotCount", u"👨\u200D👩\u200D👧\r\n👨👩👧\r\n❤\uFE0F\r\n❤", u"👨\u200D👩\u200D👧\r\n❤\uFE0F"},
+    {"LoneHalvesOfATagCount",
+     u"A\xDB40\r\nA\r\n\xDC01"
+     u"A\r\nA\U000E0001",
+     u"A\xDB40\r\nA\r\n\xDC01"
+     u"A"},
+    {"FullWidthAndHalfWidthDiffer", u"Anna\r\n\uFF21nna\r\nＡｎｎａ", u"Anna\r\n\uFF21nna\r\nＡｎｎａ"},
+    {"ComposedAndDecomposedDiffer", u"Jos\u00E9\r\nJose\u0301", u"Jos\u00E9\r\nJose\u0301"},
     {"SurrogatePairsCompareByUnits", u"😀\r\n😀 \r\n😁\r\n\xD83D", u"😀\r\n😁\r\n\xD83D"},
     {"NulIsNotWhiteSpace", u"\0\r\n\0 \r\nA\0"sv, u"\0\r\nA\0"sv},
     {"NulAtTheEndIsPartOfTheKey", u"ab\r\nab\0\r\nab\0\0\r\nab\0 "sv, u"ab\r\nab\0\r\nab\0\0"sv},
@@ -78,92 +98,34 @@ TEST_P(FilterTest, MatchesExpected)
 INSTANTIATE_TEST_SUITE_P(Examples, FilterTest, ::testing::ValuesIn(kFilterCases),
                          [](const auto &info) { return std::string(info.param.name); });
 
-struct UnitCase
-{
-    const char *name;
-    char16_t unit;
-    bool whiteSpace;
-
-    friend void PrintTo(const UnitCase &c, std::ostream *os) { *os << Escape(std::u16string(1, c.unit)); }
-};
-
-// Every White_Space code point, and the units on either side of each range
-// or that look blank without being White_Space.
-const UnitCase kUnitCases[] = {
-    {"U0009Tab", u'\t', true},
-    {"U000ALineFeed", u'\n', true},
-    {"U000BLineTabulation", u'\v', true},
-    {"U000CFormFeed", u'\f', true},
-    {"U000DCarriageReturn", u'\r', true},
-    {"U0020Space", u' ', true},
-    {"U0085NextLine", u'\u0085', true},
-    {"U00A0NoBreakSpace", u'\u00A0', true},
-    {"U1680OghamSpaceMark", u'\u1680', true},
-    {"U2000EnQuad", u'\u2000', true},
-    {"U2001EmQuad", u'\u2001', true},
-    {"U2002EnSpace", u'\u2002', true},
-    {"U2003EmSpace", u'\u2003', true},
-    {"U2004ThreePerEmSpace", u'\u2004', true},
-    {"U2005FourPerEmSpace", u'\u2005', true},
-    {"U2006SixPerEmSpace", u'\u2006', true},
-    {"U2007FigureSpace", u'\u2007', true},
-    {"U2008PunctuationSpace", u'\u2008', true},
-    {"U2009ThinSpace", u'\u2009', true},
-    {"U200AHairSpace", u'\u200A', true},
-    {"U2028LineSeparator", u'\u2028', true},
-    {"U2029ParagraphSeparator", u'\u2029', true},
-    {"U202FNarrowNoBreakSpace", u'\u202F', true},
-    {"U205FMediumMathematicalSpace", u'\u205F', true},
-    {"U3000IdeographicSpace", u'\u3000', true},
-    {"U0000Nul", u'\0', false},
-    {"U0008Backspace", u'\b', false},
-    {"U000EShiftOut", u'\u000E', false},
-    {"U001FUnitSeparator", u'\u001F', false},
-    {"U0021ExclamationMark", u'!', false},
-    {"U0084", u'\u0084', false},
-    {"U0086", u'\u0086', false},
-    {"U00A1", u'\u00A1', false},
-    {"U00ADSoftHyphen", u'\u00AD', false},
-    {"U167F", u'\u167F', false},
-    {"U1681", u'\u1681', false},
-    {"U180EMongolianVowelSeparator", u'\u180E', false},
-    {"U1FFF", u'\u1FFF', false},
-    {"U200BZeroWidthSpace", u'\u200B', false},
-    {"U200CZeroWidthNonJoiner", u'\u200C', false},
-    {"U200DZeroWidthJoiner", u'\u200D', false},
-    {"U2027", u'\u2027', false},
-    {"U202A", u'\u202A', false},
-    {"U202E", u'\u202E', false},
-    {"U2030", u'\u2030', false},
-    {"U205E", u'\u205E', false},
-    {"U2060WordJoiner", u'\u2060', false},
-    {"U2FFF", u'\u2FFF', false},
-    {"U3001IdeographicComma", u'\u3001', false},
-    {"U3164HangulFiller", u'\u3164', false},
-    {"UD800HighSurrogate", u'\xD800', false},
-    {"UDFFFLowSurrogate", u'\xDFFF', false},
-    {"UFEFFByteOrderMark", u'\uFEFF', false},
-    {"UFFFF", u'\uFFFF', false},
-};
-
-class FilterUnitTest : public ::testing::TestWithParam<UnitCase>
+class FilterCodePointTest : public ::testing::TestWithParam<CodePointCase>
 {};
 
-// The unit before, after and on both sides of a name that was kept first,
-// then alone and doubled, then inside a name. White_Space only counts at
-// the ends; any other unit makes a different name.
-TEST_P(FilterUnitTest, AtTheEndsAndInside)
+// The code point before, after and on both sides of a name that was kept
+// first, then alone and doubled, then inside a name. White_Space only
+// counts inside, an ignorable code point nowhere; any other makes a
+// different name.
+TEST_P(FilterCodePointTest, AtTheEndsAndInside)
 {
-    const std::u16string c(1, GetParam().unit);
+    const std::u16string c(GetParam().text);
     const std::vector<std::u16string> source
         = {u"名", c + u"名", u"名" + c, c + u"名" + c, c, c + c, u"名" + c + u"字", u"名字"};
     std::u16string joined;
     for (const std::u16string &entry : source)
         joined += (joined.empty() ? u"" : u"\r\n") + entry;
 
-    const std::vector<std::u16string> kept = GetParam().whiteSpace
-        ? std::vector<std::u16string>{u"名", u"名" + c + u"字", u"名字"}
-        : std::vector<std::u16string>{u"名", c + u"名", u"名" + c, c + u"名" + c, c, c + c, u"名" + c + u"字", u"名字"};
+    std::vector<std::u16string> kept;
+    switch (GetParam().kind) {
+    case Kind::WhiteSpace:
+        kept = {u"名", u"名" + c + u"字", u"名字"};
+        break;
+    case Kind::Ignorable:
+        kept = {u"名", u"名" + c + u"字"};
+        break;
+    case Kind::Shown:
+        kept = source;
+        break;
+    }
     std::u16string expected;
     for (const std::u16string &entry : kept)
         expected += (expected.empty() ? u"" : u"\r\n") + entry;
@@ -172,7 +134,7 @@ TEST_P(FilterUnitTest, AtTheEndsAndInside)
     EXPECT_EQ(Escape(reference::Filter(joined)), Escape(expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Units, FilterUnitTest, ::testing::ValuesIn(kUnitCases),
+INSTANTIATE_TEST_SUITE_P(CodePoints, FilterCodePointTest, ::testing::ValuesIn(entries::testing::kCodePoints),
                          [](const auto &info) { return std::string(info.param.name); });
 
 bool Differs(std::u16string_view source)
@@ -244,6 +206,11 @@ std::u16string RandomUnits(Random &random, std::size_t length, std::u16string_vi
 // White_Space of one, two and three bytes in UTF-8, CR and LF among them.
 constexpr std::u16string_view kPadding = u" \t\r\n\u0085\u00A0\u2003\u3000";
 
+// Invisible characters, and the halves of two invisible code points beyond
+// the Basic Multilingual Plane (U+E0001, U+1D173), which meet as pairs or
+// stay lone halves.
+constexpr std::u16string_view kInvisible = u"\u200B\uFEFF\u00AD\u2060\u200D\uFE0F\xDB40\xDC01\xD834\xDD73";
+
 // Separators weigh twice as much as the other units, so entries are short
 // and lone CRs and LFs sit next to real separators; spaces make blank
 // entries and padded copies of short ones.
@@ -254,16 +221,17 @@ TEST(FilterDifferential, ShortUnitSoup)
     Differential("unit soup", 1, 40000, [](Random &r) { return RandomUnits(r, r.Below(48), kSmallAlphabet); });
 }
 
-// Entries that are copies of earlier ones as they stand or padded with
-// White_Space, pieces of them, blank lines, and pieces of the source that
-// may span separators: the cases where keys meet.
+// Entries that are copies of earlier ones as they stand, padded with
+// White_Space or with invisible characters put in anywhere, pieces of them,
+// blank lines, and pieces of the source that may span separators: the cases
+// where keys meet.
 std::u16string CollidingList(Random &r, std::size_t entryCount, std::u16string_view alphabet, std::size_t maxFresh)
 {
     std::vector<std::u16string> list;
     std::u16string source;
     for (std::size_t i = 0; i < entryCount; ++i) {
         std::u16string entry;
-        const std::size_t kind = list.empty() ? r.Below(2) : r.Below(7);
+        const std::size_t kind = list.empty() ? r.Below(2) : r.Below(8);
         if (kind == 0) {
             entry = RandomUnits(r, r.Below(maxFresh + 1), alphabet);
         } else if (kind == 1) {
@@ -275,6 +243,10 @@ std::u16string CollidingList(Random &r, std::size_t entryCount, std::u16string_v
             } else if (kind == 4) {
                 entry = RandomUnits(r, r.Below(3), kPadding) + old + RandomUnits(r, r.Below(3), kPadding);
             } else if (kind == 5) {
+                entry = old;
+                for (std::size_t k = 1 + r.Below(2); k > 0; --k)
+                    entry.insert(r.Below(entry.size() + 1), 1, kInvisible[r.Below(kInvisible.size())]);
+            } else if (kind == 6) {
                 const std::size_t from = old.empty() ? 0 : r.Below(old.size());
                 entry = old.substr(from, r.Below(old.size() - from + 1));
             } else {
@@ -328,13 +300,18 @@ TEST(FilterDifferential, WideAlphabet)
 }
 
 // The ends of the 16-bit range, lone surrogates, and the units on either
-// side of each White_Space range, which a hand-written range test could
-// get wrong by one.
+// side of each White_Space and default-ignorable range, which a hand-written
+// range test could get wrong by one. The surrogates meet as the pairs at
+// the ends of the ignorable ranges beyond the Basic Multilingual Plane, as
+// pairs just outside them, or as lone halves.
 TEST(FilterDifferential, BoundaryUnits)
 {
     constexpr std::u16string_view alphabet
         = u"\x0000\xFFFF\xD800\xDFFF\r\n\r\na\x0008\x0009\x000D\x000E\x001F\x0020\x0021\x0084\x0085\x0086\x009F"
-          u"\x00A0\x00A1\x1680\x1FFF\x2000\x200A\x200B\x2027\x2028\x2029\x202A\x202F\x205F\x2060\x3000\x3001"sv;
+          u"\x00A0\x00A1\x1680\x1FFF\x2000\x200A\x200B\x2027\x2028\x2029\x202A\x202F\x205F\x2060\x3000\x3001"
+          u"\x00AC\x00AD\x00AE\x034F\x061C\x115F\x1160\x17B4\x17B5\x180B\x180F\x1810\x200F\x2010\x202E\x206F"
+          u"\x2070\x3164\x3165\xFDFF\xFE00\xFE0F\xFE10\xFEFF\xFFA0\xFFF0\xFFF8\xFFF9"
+          u"\xD82F\xD834\xDB40\xDB43\xDB44\xDC00\xDC9F\xDCA0\xDCA3\xDD73\xDD7A\xDD7B"sv;
     Differential("boundary units", 8, 20000, [&](Random &r) { return RandomUnits(r, r.Below(40), alphabet); });
     Differential("long boundary lists", 9, 40,
                  [&](Random &r) { return CollidingList(r, 500 + r.Below(1500), alphabet, 12); });
@@ -363,6 +340,18 @@ TEST(FilterDifferential, NameLists)
 {
     Differential("name lists", 10, 30, [](Random &r) {
         return CollidingList(r, 1000 + r.Below(4000), u"\u5F20\u738B\u674E\u4F1F\u82B3\u660E\u534E\u5A1F Ab\r\n", 4);
+    });
+}
+
+// Names pasted from web pages and chat lists: repeats with invisible
+// characters before, after and inside, lines of them alone, lone halves.
+TEST(FilterDifferential, InvisibleCharacters)
+{
+    Differential("invisible characters", 12, 3000, [](Random &r) {
+        return CollidingList(r, 1 + r.Below(40), u"\u5F20\u738B\u674E Ab\u200B\uFEFF\xDB40\xDC01", 6);
+    });
+    Differential("long invisible lists", 13, 30, [](Random &r) {
+        return CollidingList(r, 1000 + r.Below(4000), u"\u5F20\u738B\u674E\u4F1F\u82B3 A\u200B\u2060", 8);
     });
 }
 

@@ -1,5 +1,5 @@
-// libFuzzer target: SplitEntries, EntryCount, EntryKey and FilterDuplicates
-// against the reference rules on arbitrary UTF-16 input.
+// libFuzzer target: SplitEntries, EntryCount, EntryKey, IsBlankEntry and
+// FilterDuplicates against the reference rules on arbitrary UTF-16 input.
 
 #include "entries/duplicate_filter.h"
 #include "entries/entry_key.h"
@@ -15,7 +15,10 @@ namespace {
 
 // The first byte picks how the rest becomes code units: raw UTF-16 pairs,
 // or one unit per byte from a small alphabet where separators, lone CR and
-// LF, White_Space and repeats are common, which is where keys meet.
+// LF, White_Space, invisible characters and repeats are common, which is
+// where keys meet. The alphabet's surrogates make invisible code points
+// beyond the Basic Multilingual Plane (U+E0001, U+1D173), others, or halves
+// alone.
 std::u16string Decode(const std::uint8_t *data, std::size_t size)
 {
     std::u16string text;
@@ -29,6 +32,7 @@ std::u16string Decode(const std::uint8_t *data, std::size_t size)
             u'\r',     u'\n',     u'\r',     u'\n',     u' ',      u'a',      u'b',      u'a',
             u'\u4E2D', u'\0',     u'\xD800', u'\xDC00', u'\t',     u'A',      u'b',      u'c',
             u' ',      u'\u3000', u'\u00A0', u'\u0085', u'\u2028', u'\u200A', u'\u200B', u'\uFEFF',
+            u'\u00AD', u'\u200D', u'\u2060', u'\uFE0F', u'\xDB40', u'\xDC01', u'\xD834', u'\xDD73',
         };
         for (std::size_t i = 1; i < size; ++i)
             text.push_back(kAlphabet[data[i] % std::size(kAlphabet)]);
@@ -65,8 +69,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     Check(joined == text, "joined entries");
 
-    for (const std::u16string_view entry : entries)
-        Check(entries::EntryKey(entry) == reference::Key(entry), "EntryKey");
+    for (const std::u16string_view entry : entries) {
+        const std::u16string key = reference::Key(entry);
+        Check(entries::EntryKey(entry) == key, "EntryKey");
+        Check(entries::IsBlankEntry(entry) == key.empty(), "IsBlankEntry");
+    }
 
     const std::u16string filtered = entries::FilterDuplicates(text);
     Check(filtered == reference::Filter(text), "FilterDuplicates");

@@ -1,12 +1,11 @@
 #pragma once
 
 // Which entries the draw window takes as candidates, written out directly
-// for the window tests: every entry of the list that holds a unit outside
-// Unicode White_Space, as typed and in list order.
+// for the window tests: every entry of the list whose key is not empty, as
+// typed and in list order.
 
 #include "tests/support/reference_rules.h"
 
-#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -14,7 +13,7 @@ namespace reference {
 
 inline bool IsBlank(std::u16string_view entry)
 {
-    return std::ranges::all_of(entry, IsWhiteSpace);
+    return Key(entry).empty();
 }
 
 inline std::vector<std::u16string_view> Candidates(std::u16string_view text)

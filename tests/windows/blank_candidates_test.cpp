@@ -1,7 +1,7 @@
-// Blank lines in the main window's Text2 (empty, or White_Space only) are
-// no candidates: the draw command refuses a Text2 that holds nothing else,
-// and the draw window never shows or commits one, in either mode, however
-// it loaded its list.
+// Blank lines in the main window's Text2 (empty, or only White_Space and
+// invisible characters such as U+200B) are no candidates: the draw command
+// refuses a Text2 that holds nothing else, and the draw window never shows
+// or commits one, in either mode, however it loaded its list.
 
 #include "forms/command_button.h"
 #include "forms/label.h"
@@ -33,6 +33,11 @@ const double kJustBelowOne = std::nextafter(1.0, 0.0);
 const QString kEveryWhiteSpace = QStringLiteral(
     "\t\n\v\f\r \u0085\u00A0\u1680\u2000\u2001\u2002\u2003\u2004\u2005\u2006\u2007\u2008\u2009\u200A\u2028\u2029"
     "\u202F\u205F\u3000");
+
+// Invisible characters that paste along from web pages and chat lists,
+// one of them beyond the Basic Multilingual Plane.
+const QString kInvisible
+    = QStringLiteral("\u200B\u200D\u2060\u00AD\uFEFF\uFE0F\u3164") + QString::fromUtf16(u"\U000E0001");
 
 bool isBlank(const QString &text)
 {
@@ -105,7 +110,10 @@ void BlankCandidatesTest::drawCommandNeedsACandidate_data()
     QTest::newRow("a name before blank lines") << QStringLiteral("甲\r\n\r\n ") << true;
     QTest::newRow("a name among spaces") << QStringLiteral(" \u3000甲\t ") << true;
     QTest::newRow("a single letter") << QStringLiteral("x") << true;
-    QTest::newRow("zero width space, no White_Space") << QStringLiteral("\r\n\u200B\r\n") << true;
+    QTest::newRow("a zero width space") << QStringLiteral("\r\n\u200B\r\n") << false;
+    QTest::newRow("invisible lines") << kInvisible + QStringLiteral("\r\n \uFEFF\r\n") + kInvisible << false;
+    QTest::newRow("a name among invisibles") << QStringLiteral("\u200B\r\n\uFEFF甲\u200B\r\n\u2060") << true;
+    QTest::newRow("a lone half of an invisible pair") << QStringLiteral("\u200B\r\n") + QChar(0xDB40) << true;
 }
 
 void BlankCandidatesTest::drawCommandNeedsACandidate()
@@ -149,6 +157,7 @@ void BlankCandidatesTest::blankLinesAreNeverShownNorCommitted_data()
         {"blank lines everywhere, a repeat", QStringLiteral("\r\n甲\r\n \r\n甲\r\n\r\n乙\r\n\u00A0\u3000\r\n")},
         {"names with spaces, as typed", QStringLiteral(" 甲 \r\n\r\n乙\t\r\n\u2003")},
         {"every white space unit on its own line", kEveryWhiteSpace + QStringLiteral("\r\n丙\r\n") + kEveryWhiteSpace},
+        {"invisible lines, names as typed", kInvisible + QStringLiteral("\r\n\uFEFF甲\r\n\u3000\u200B\r\n乙\u200D")},
     };
     for (const auto &list : lists) {
         for (const bool noRepetition : {false, true}) {
@@ -243,6 +252,7 @@ void BlankCandidatesTest::reloadFindingOnlyBlankLines_data()
         {"one line break", QStringLiteral("\r\n")},
         {"blank lines", QStringLiteral("\r\n\r\n")},
         {"whitespace lines", QStringLiteral("  \r\n\t\u3000\r\n\u00A0")},
+        {"invisible lines", QStringLiteral("\u200B\r\n \uFEFF\r\n") + kInvisible},
     };
     const struct
     {
