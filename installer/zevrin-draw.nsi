@@ -22,7 +22,8 @@ AllowSkipFiles off
 
 !define EXE "zevrin-draw.exe"
 !define UNINSTALLER "uninstall.exe"
-!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\zevrin-draw"
+!define UNINSTALL_PARENT "Software\Microsoft\Windows\CurrentVersion\Uninstall"
+!define UNINSTALL_KEY "${UNINSTALL_PARENT}\zevrin-draw"
 ; The folder that held no files before the first install, removed again
 ; with it when empty: the installer makes every missing folder of the path.
 !define CREATED_VALUE "ZevrinCreatedFolder"
@@ -247,6 +248,9 @@ Section "Uninstall"
   ; The key belongs to the install in this folder only.
   ${If} $0 == $INSTDIR
     DeleteRegKey SHCTX "${UNINSTALL_KEY}"
+    ; A user's first per-user program makes the Uninstall key itself: an
+    ; empty one says nothing, and goes too.
+    DeleteRegKey /ifempty SHCTX "${UNINSTALL_PARENT}"
   ${EndIf}
   !insertmacro ZD_REMOVE_FOLDERS "$INSTDIR" "$CreatedFolder"
 SectionEnd
