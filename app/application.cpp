@@ -12,8 +12,9 @@ namespace app {
 
 void SetNames()
 {
-    QApplication::setApplicationName(QStringLiteral("Zevrin随机滚动抽奖工具"));
+    QApplication::setApplicationName(QStringLiteral("zevrin-draw"));
     QApplication::setApplicationVersion(QStringLiteral("1.00"));
+    QApplication::setOrganizationName(QStringLiteral("Velmora"));
     QApplication::setOrganizationDomain(QStringLiteral("zevrin.example"));
     QApplication::setDesktopFileName(QStringLiteral("example.zevrin.draw"));
 }
