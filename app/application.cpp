@@ -1,12 +1,16 @@
 #include "application.h"
 
 #include "forms/fonts.h"
+#include "forms/message_box.h"
 #include "windows/app_icon.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+
+#include <cstdio>
 
 namespace app {
 
@@ -33,6 +37,27 @@ void SetUpApplication(QApplication &application)
     if (translator->load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(translator);
+}
+
+bool HasChineseFont()
+{
+    return !QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty();
+}
+
+void WarnOfMissingChineseFont(QWidget *over)
+{
+    if (HasChineseFont())
+        return;
+    std::fputs("zevrin-draw: no font for Simplified Chinese found, so the captions stay blank; "
+               "install one (Debian package fonts-noto-cjk)\n",
+               stderr);
+    // English first: without the font the Chinese half is blank too.
+    forms::MsgBox(QStringLiteral("No font for Simplified Chinese was found, so the program's captions stay blank. "
+                                 "Install one, such as the package fonts-noto-cjk on Debian, and start the program "
+                                 "again.\n\n"
+                                 "找不到简体中文字体，程序的文字无法显示。请安装简体中文字体（Debian 上为 "
+                                 "fonts-noto-cjk 软件包），然后重新启动本程序。"),
+                  forms::MsgBoxStyle::Exclamation, QStringLiteral("Missing font · 缺少字体"), over);
 }
 
 } // namespace app

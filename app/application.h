@@ -1,6 +1,7 @@
 #pragma once
 
 class QApplication;
+class QWidget;
 
 namespace app {
 
@@ -12,5 +13,14 @@ void SetNames();
 
 // Names (SetNames), icon, fonts and Qt's own texts in Simplified Chinese.
 void SetUpApplication(QApplication &application);
+
+// Whether a font for Simplified Chinese is installed: without one every
+// caption is blank.
+[[nodiscard]] bool HasChineseFont();
+
+// Without a font for Simplified Chinese, says so in one line on standard
+// error and in a message box over `over`, in English and Chinese, naming
+// the package to install; nothing otherwise.
+void WarnOfMissingChineseFont(QWidget *over);
 
 } // namespace app

@@ -28,6 +28,7 @@ int main(int argc, char *argv[])
         return 1;
     app::SetUpApplication(*application);
     instances::Form1().Show();
+    app::WarnOfMissingChineseFont(&instances::Form1());
     const int status = QApplication::exec();
     instances::Reset();
     return status;
