@@ -26,6 +26,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
@@ -216,6 +217,7 @@ private slots:
     void init();
     void cleanup();
     void identityOnTheCompositor();
+    void programPicksWaylandByItself();
     void mainWindowComesBackFromMinimised_data();
     void mainWindowComesBackFromMinimised();
     void drawWindowStaysWhereItIsUnderTheStage();
@@ -270,6 +272,30 @@ void WaylandDisplayTest::identityOnTheCompositor()
     ZD_REQUIRE(waitForView(kDrawCaption));
     for (const ProtocolLog::Toplevel &toplevel : m_log.toplevels())
         QCOMPARE(toplevel.appId, desktopId);
+}
+
+// The program itself in this Wayland session, QT_QPA_PLATFORM unset and an X
+// display named that does not answer: it takes Wayland, and says nothing.
+void WaylandDisplayTest::programPicksWaylandByItself()
+{
+    const qsizetype before = shownViews(kMainCaption).size();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(u"QT_QPA_PLATFORM"_s);
+    environment.insert(u"XDG_SESSION_TYPE"_s, u"wayland"_s);
+    environment.insert(u"DISPLAY"_s, u":4242"_s);
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(ZD_PROGRAM), {});
+    QVERIFY(program.waitForStarted());
+    const QString shown
+        = waitFor("the program's main window", [before] { return shownViews(kMainCaption).size() == before + 1; });
+    const QList<View> views = shownViews(kMainCaption);
+    program.kill();
+    program.waitForFinished();
+    QVERIFY2(shown.isEmpty(), qPrintable(shown + u"; "_s + describe(shownViews())));
+    for (const View &view : views)
+        QCOMPARE(view.appId, u"example.zevrin.draw"_s);
+    QCOMPARE(QString::fromLocal8Bit(program.readAllStandardError()), QString());
 }
 
 void WaylandDisplayTest::mainWindowComesBackFromMinimised_data()

@@ -15,7 +15,7 @@ socket="zevrin-draw-test-$$"
 log="$runtime/weston.log"
 
 XDG_RUNTIME_DIR="$runtime" weston --backend=headless-backend.so --use-pixman --no-config --idle-time=0 --debug \
-  --socket="$socket" --width="${size%x*}" --height="${size#*x}" --log="$log" &
+  --socket="$socket" --width="${size%x*}" --height="${size#*x}" --log="$log" >>"$log" 2>&1 &
 weston=$!
 cleanup() {
   kill "$weston" 2>/dev/null || true
