@@ -21,6 +21,10 @@ void SetNames()
     QApplication::setOrganizationName(QStringLiteral("Velmora"));
     QApplication::setOrganizationDomain(QStringLiteral("zevrin.example"));
     QApplication::setDesktopFileName(QStringLiteral("example.zevrin.draw"));
+    // No display name: Qt would append it to every window's title on X11
+    // and Wayland (the main window's would carry the program's name twice),
+    // and the windows' captions are the design's own. The desktop file
+    // gives people the Chinese name.
 }
 
 void SetUpApplication(QApplication &application)
