@@ -52,11 +52,11 @@ void WarnOfMissingChineseFont(QWidget *over)
 {
     if (HasChineseFont())
         return;
-    std::fputs("zevrin-draw: no font for Simplified Chinese found, so the captions stay blank; "
+    std::fputs("zevrin-draw: no font for Simplified Chinese found, so the captions cannot be read; "
                "install one (Debian package fonts-noto-cjk)\n",
                stderr);
     // English first: without the font the Chinese half is blank too.
-    forms::MsgBox(QStringLiteral("No font for Simplified Chinese was found, so the program's captions stay blank. "
+    forms::MsgBox(QStringLiteral("No font for Simplified Chinese was found, so the program's captions cannot be read. "
                                  "Install one, such as the package fonts-noto-cjk on Debian, and start the program "
                                  "again.\n\n"
                                  "找不到简体中文字体，程序的文字无法显示。请安装简体中文字体（Debian 上为 "

@@ -14,8 +14,8 @@ void SetNames();
 // Names (SetNames), icon, fonts and Qt's own texts in Simplified Chinese.
 void SetUpApplication(QApplication &application);
 
-// Whether a font for Simplified Chinese is installed: without one every
-// caption is blank.
+// Whether a font for Simplified Chinese is installed: without one no
+// caption can be read.
 [[nodiscard]] bool HasChineseFont();
 
 // Without a font for Simplified Chinese, says so in one line on standard

@@ -17,7 +17,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString kLine = u"zevrin-draw: no font for Simplified Chinese found, so the captions stay blank; install one "
+const QString kLine = u"zevrin-draw: no font for Simplified Chinese found, so the captions cannot be read; install one "
                       "(Debian package fonts-noto-cjk)"_s;
 
 // The faces fontconfig offers for Simplified Chinese in this environment.
