@@ -34,9 +34,12 @@ void SetUpApplication(QApplication &application)
     QApplication::setFont(forms::DefaultFont(QApplication::font()));
 
     // The interface is Chinese whatever the desktop's language, and so are
-    // the toolkit's own texts (the OK button, the text boxes' menu).
+    // the toolkit's own texts (the OK button, the text boxes' menu), unless
+    // no font can show them: then they stay English, and readable.
     const QLocale chinese(QLocale::Chinese, QLocale::China);
     QLocale::setDefault(chinese);
+    if (!HasChineseFont())
+        return;
     auto *const translator = new QTranslator(&application);
     if (translator->load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -1,6 +1,6 @@
 // Start-up without a font for Simplified Chinese: one line on standard
-// error and one box, in English and Chinese, naming the package; with the
-// fonts installed, nothing. Which case holds is read from fontconfig
+// error and one box, in English and Chinese, naming the package, and Qt's
+// own texts left in English; with the fonts installed, nothing of that. Which case holds is read from fontconfig
 // itself (fc-list), so the test runs with the system's fonts and again with
 // a configuration that rejects every face covering zh-cn.
 
@@ -48,6 +48,11 @@ void ApplicationTest::missingChineseFontIsToldOnce()
     if (qEnvironmentVariableIsSet("ZD_NO_CHINESE_FONT"))
         QVERIFY2(missing, qPrintable(u"fontconfig still offers: "_s + chineseFaces()));
     QCOMPARE(app::HasChineseFont(), !missing);
+
+    // Qt's own texts, such as the box's OK button, in Chinese only where
+    // they can be read.
+    app::SetUpApplication(*qApp);
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "OK"), missing ? u"OK"_s : u"确定"_s);
 
     QWidget window;
     forms::Interception boxes;
