@@ -75,7 +75,9 @@ void ApplicationTest::missingChineseFontIsToldOnce()
 void ApplicationTest::programSaysSoOnStandardError()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"FONTCONFIG_FILE"_s, QStringLiteral(ZD_NO_CHINESE_FONTS));
+    const QString configuration = QFINDTESTDATA("no_chinese_fonts.conf");
+    QVERIFY(!configuration.isEmpty());
+    environment.insert(u"FONTCONFIG_FILE"_s, configuration);
     environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     QProcess program;
     program.setProcessEnvironment(environment);

@@ -11,6 +11,7 @@
 #include "forms/text/text_box.h"
 #include "tests/support/controls.h"
 #include "tests/support/expected.h"
+#include "tests/support/program.h"
 #include "tests/support/real_input.h"
 #include "tests/support/windows.h"
 #include "windows/form1.h"
@@ -142,7 +143,7 @@ void RealDisplayTest::keysStartAndStopAndNeverLeave()
 // class, plain ASCII, is the desktop file's StartupWMClass.
 void RealDisplayTest::programWindowClassIsTheDesktopFiles()
 {
-    QFile desktopFile(QStringLiteral(ZD_DESKTOP_FILE));
+    QFile desktopFile(desktopFilePath());
     QVERIFY(desktopFile.open(QIODevice::ReadOnly));
     QString startupClass;
     for (const QByteArray &line : desktopFile.readAll().split('\n')) {
@@ -152,7 +153,7 @@ void RealDisplayTest::programWindowClassIsTheDesktopFiles()
     QCOMPARE(startupClass, QStringLiteral("zevrin-draw"));
 
     QProcess program;
-    program.start(QStringLiteral(ZD_PROGRAM), {});
+    program.start(programPath(), {});
     QVERIFY(program.waitForStarted());
     QProcess search;
     search.start(QStringLiteral("timeout"),

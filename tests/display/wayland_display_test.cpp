@@ -12,6 +12,7 @@
 
 #include "app/application.h"
 #include "forms/list_box.h"
+#include "tests/support/program.h"
 #include "tests/support/real_input.h"
 #include "tests/support/real_message_box.h"
 #include "tests/support/windows.h"
@@ -262,7 +263,7 @@ void WaylandDisplayTest::cleanup()
 // to its menu entry and icon.
 void WaylandDisplayTest::identityOnTheCompositor()
 {
-    const QString desktopId = QFileInfo(QStringLiteral(ZD_DESKTOP_FILE)).completeBaseName();
+    const QString desktopId = QFileInfo(desktopFilePath()).completeBaseName();
     QCOMPARE(desktopId, u"example.zevrin.draw"_s);
     const QList<View> views = shownViews(kMainCaption);
     QCOMPARE(views.size(), 1);
@@ -285,7 +286,7 @@ void WaylandDisplayTest::programPicksWaylandByItself()
     environment.insert(u"DISPLAY"_s, u":4242"_s);
     QProcess program;
     program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(ZD_PROGRAM), {});
+    program.start(programPath(), {});
     QVERIFY(program.waitForStarted());
     const QString shown
         = waitFor("the program's main window", [before] { return shownViews(kMainCaption).size() == before + 1; });
