@@ -1,5 +1,6 @@
 #include "app/application.h"
 #include "app/command_line.h"
+#include "app/display.h"
 #include "windows/form1.h"
 #include "windows/instances.h"
 
@@ -7,6 +8,7 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char *argv[])
 {
@@ -21,9 +23,12 @@ int main(int argc, char *argv[])
         }
     }
 
-    QApplication application(argc, argv);
-    app::SetUpApplication(application);
+    const std::unique_ptr<QApplication> application = app::OpenDisplay(argc, argv);
+    if (!application)
+        return 1;
+    app::SetUpApplication(*application);
     instances::Form1().Show();
+    app::WarnOfMissingChineseFont(&instances::Form1());
     const int status = QApplication::exec();
     instances::Reset();
     return status;

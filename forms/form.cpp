@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QStyle>
+#include <QWindow>
 
 #include <cmath>
 
@@ -42,11 +43,55 @@ void Form::Show(QWidget *owner)
         m_placed = true;
         centreOnScreen();
     }
-    if (isMinimized())
-        setWindowState(windowState() & ~Qt::WindowMinimized);
+    unminimise();
     show();
     raise();
+    // Where the compositor offers activation (xdg-activation on Wayland),
+    // this also brings a window back that it minimised itself.
     activateWindow();
+}
+
+void Form::unminimise()
+{
+    if (m_minimisedUnseen) {
+        m_minimisedUnseen = false;
+        // A window mapped anew is shown, wherever it was before.
+        hide();
+        show();
+    } else if (isMinimized()) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    }
+}
+
+void Form::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    followWindowState();
+}
+
+void Form::followWindowState()
+{
+    // Qt's own title bar minimises through the native window, past the
+    // widget; the native window may change when the owner does.
+    QWindow *const window = windowHandle();
+    if (!window || window == m_followedWindow || !WindowSystemPlacesWindows())
+        return;
+    m_followedWindow = window;
+    connect(window, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
+        if (state == Qt::WindowMinimized)
+            m_minimisedUnseen = true;
+    });
+}
+
+void Form::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // The user brought it back: the compositor made it the active window.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        m_minimisedUnseen = false;
+    // Minimised through the widget (showMinimized).
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && WindowSystemPlacesWindows())
+        m_minimisedUnseen = true;
 }
 
 void Form::Unload()
@@ -55,6 +100,7 @@ void Form::Unload()
         return;
     m_unloading = true;
     Form_Unload();
+    m_minimisedUnseen = false;
     hide();
     deleteLater();
 }
@@ -111,6 +157,11 @@ bool PressActs(const QWidget &control, const QKeyEvent &event)
     if (const auto *const form = qobject_cast<const Form *>(control.window()))
         return form->pressActs(event);
     return !event.isAutoRepeat();
+}
+
+bool WindowSystemPlacesWindows()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }
 
 void Form::centreOnScreen()

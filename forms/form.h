@@ -10,12 +10,21 @@
 // Every window follows every key the program receives (HeldKeys), so that
 // its controls can tell a held key's repeats from new presses even when the
 // focus moved while the key was down.
+//
+// On Wayland a program can neither place its windows nor bring one back
+// from minimised: the compositor never says that a window was minimised,
+// and keeps activation to itself where it offers none (xdg-activation)
+// that the toolkit can ask for. A window minimised by the program or by
+// its own title bar (Qt draws that) is remembered as such until it is
+// active again, and comes back by being mapped anew.
 
 #include "held_keys.h"
 
+#include <QPointer>
 #include <QWidget>
 
 class QKeyEvent;
+class QWindow;
 
 namespace forms {
 
@@ -32,8 +41,10 @@ public:
     void setIcon(const QIcon &icon) { setWindowIcon(icon); }
 
     // Shows the window, centred on the screen the first time; brings it to
-    // the front when it is already visible.
+    // the front when it is already visible, back from minimised too.
     void Show(QWidget *owner = nullptr);
+    // Brings the window back when it is minimised; nothing otherwise.
+    void unminimise();
     // A request while an unload is under way has no effect.
     void Unload();
     [[nodiscard]] bool IsUnloaded() const { return m_unloading; }
@@ -58,13 +69,19 @@ protected:
 
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void centreOnScreen();
+    void followWindowState();
 
     bool m_unloading = false;
     bool m_placed = false;
+    // Minimised where the window system does not say so (Wayland).
+    bool m_minimisedUnseen = false;
+    QPointer<QWindow> m_followedWindow;
 
     HeldKeys m_heldKeys;
     // The last key event recorded: the filter sees an event again at each
@@ -76,6 +93,12 @@ private:
     bool m_lastKeyRepeat = false;
     bool m_lastPressActs = true;
 };
+
+// Whether the window system places every window itself, each time it maps
+// it, and keeps the windows' places on the screen from the program
+// (Wayland). There a window hidden and shown again comes back somewhere
+// else; only the screen a window is on is known.
+[[nodiscard]] bool WindowSystemPlacesWindows();
 
 // Whether `event`, a press that reaches `control`, acts: as its window
 // answers, or, outside the program's windows, unless it is marked a repeat.

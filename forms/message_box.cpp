@@ -1,5 +1,7 @@
 #include "message_box.h"
 
+#include "form.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPushButton>
@@ -26,6 +28,9 @@ Interception::~Interception()
 MsgBoxResult MsgBox(const QString &text, MsgBoxStyle style, const QString &title, QWidget *over)
 {
     const bool question = style == MsgBoxStyle::YesNoDefaultNo;
+    // A box over a minimised window would wait out of sight.
+    if (auto *const form = qobject_cast<Form *>(over))
+        form->unminimise();
     if (g_interception) {
         MessageBoxCall call{text, style, title, over};
         g_interception->m_calls.push_back(call);

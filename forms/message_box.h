@@ -37,7 +37,8 @@ struct MessageBoxCall
 };
 
 // Shows `text` modally over `over`, or over the active window; returns the
-// button that answered it. Timers keep ticking while it is open.
+// button that answered it. Timers keep ticking while it is open. A window
+// of the program that it opens over comes back from minimised first.
 MsgBoxResult MsgBox(const QString &text, MsgBoxStyle style, const QString &title, QWidget *over = nullptr);
 
 // Records every box shown during its lifetime; `onShown` (optional) runs at

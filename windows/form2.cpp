@@ -365,11 +365,18 @@ void form2::openStage()
     QList<QRect> screens;
     for (const QScreen *screen : QGuiApplication::screens())
         screens << screen->geometry();
+    // Where the window system keeps places to itself, a window is known
+    // only by its screen.
+    const bool placed = forms::WindowSystemPlacesWindows();
+    const auto where
+        = [placed](const QWidget &window) { return placed ? window.screen()->geometry() : window.frameGeometry(); };
     const Form1 *const main = instances::LoadedForm1();
-    const int screen = StageScreen(screens, main ? main->frameGeometry() : QRect(), frameGeometry());
+    const int screen = StageScreen(screens, main ? where(*main) : QRect(), where(*this));
     m_stage = new Stage(*m_stageFeed, this);
     m_stage->showOn(screen >= 0 ? QGuiApplication::screens().at(screen) : nullptr);
-    hide();
+    // Hidden, it would come back wherever the window system puts it.
+    if (!placed)
+        hide();
 }
 
 void form2::leaveStage()

@@ -58,7 +58,8 @@ public:
     // double-click on the display); null while it is closed.
     [[nodiscard]] Stage *stage() const;
     // Opens the stage, on another screen than the main window's if there is
-    // one, in place of this window; brings it to the front if it is open.
+    // one, in place of this window (over it on Wayland, where a window hidden
+    // comes back elsewhere); brings it to the front if it is open.
     void openStage();
     // Closes the stage and shows this window again.
     void leaveStage();

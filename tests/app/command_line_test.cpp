@@ -15,7 +15,7 @@ namespace {
 
 enum class Answer { Window, Help, Version };
 
-const QString kVersionLine = QStringLiteral("Zevrin随机滚动抽奖工具 1.00\n");
+const QString kVersionLine = QStringLiteral("zevrin-draw 1.00\n");
 
 } // namespace
 

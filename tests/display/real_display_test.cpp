@@ -11,6 +11,7 @@
 #include "forms/text/text_box.h"
 #include "tests/support/controls.h"
 #include "tests/support/expected.h"
+#include "tests/support/program.h"
 #include "tests/support/real_input.h"
 #include "tests/support/windows.h"
 #include "windows/form1.h"
@@ -18,6 +19,7 @@
 #include "windows/instances.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -54,6 +56,7 @@ private slots:
     void initTestCase();
     void filterThenDrawWithRealClicks();
     void keysStartAndStopAndNeverLeave();
+    void programWindowClassIsTheDesktopFiles();
     void cleanupTestCase();
 
 private:
@@ -134,6 +137,38 @@ void RealDisplayTest::keysStartAndStopAndNeverLeave()
     const QString shown = control<QLineEdit>(*draw, "Text1").text();
     QVERIFY2(shown.startsWith(resultLine(12, {})), qPrintable(shown));
     QVERIFY(m_boxes.calls().empty());
+}
+
+// The program's own window, as a dock matches it to its menu entry: the X11
+// class, plain ASCII, is the desktop file's StartupWMClass.
+void RealDisplayTest::programWindowClassIsTheDesktopFiles()
+{
+    QFile desktopFile(desktopFilePath());
+    QVERIFY(desktopFile.open(QIODevice::ReadOnly));
+    QString startupClass;
+    for (const QByteArray &line : desktopFile.readAll().split('\n')) {
+        if (line.startsWith("StartupWMClass="))
+            startupClass = QString::fromUtf8(line.mid(int(qstrlen("StartupWMClass="))));
+    }
+    QCOMPARE(startupClass, QStringLiteral("zevrin-draw"));
+
+    QProcess program;
+    program.start(programPath(), {});
+    QVERIFY(program.waitForStarted());
+    QProcess search;
+    search.start(QStringLiteral("timeout"),
+                 {QStringLiteral("20"), QStringLiteral("xdotool"), QStringLiteral("search"), QStringLiteral("--sync"),
+                  QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), QString::number(program.processId())});
+    QVERIFY(search.waitForFinished(30000));
+    const QString window = QString::fromLatin1(search.readAllStandardOutput()).split(u'\n').value(0);
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QStringLiteral("WM_CLASS")});
+    QVERIFY(xprop.waitForFinished());
+    program.kill();
+    program.waitForFinished();
+    QVERIFY2(!window.isEmpty(), "the program showed no window within 20 s");
+    QCOMPARE(QString::fromLatin1(xprop.readAllStandardOutput()).trimmed(),
+             QStringLiteral("WM_CLASS(STRING) = \"%1\", \"%1\"").arg(startupClass));
 }
 
 void RealDisplayTest::cleanupTestCase()

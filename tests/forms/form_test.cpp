@@ -15,6 +15,7 @@ class FormTest : public QObject
 private slots:
     void clientAreaInTwips();
     void unloadRunsItsHandlerOnceEvenWhenReentered();
+    void showBringsItBackFromMinimised();
 };
 
 void FormTest::clientAreaInTwips()
@@ -49,6 +50,29 @@ void FormTest::unloadRunsItsHandlerOnceEvenWhenReentered()
     QCOMPARE(closed->unloads, 1);
     flushUnloads();
     QVERIFY(closed.isNull());
+}
+
+// The draw window's back command shows the main window, which the user may
+// have minimised meanwhile: it comes back, where it was, with its contents.
+void FormTest::showBringsItBackFromMinimised()
+{
+    ProbeForm window;
+    window.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QPoint place = window.pos();
+    window.showMinimized();
+    QTRY_VERIFY(window.isMinimized());
+
+    window.Show();
+    QTRY_VERIFY(!window.isMinimized());
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.pos(), place);
+
+    // Not minimised, it stays as it is.
+    window.unminimise();
+    QVERIFY(!window.isMinimized());
+    QVERIFY(window.isVisible());
+    QCOMPARE(window.pos(), place);
 }
 
 QTEST_MAIN(FormTest)

@@ -16,6 +16,8 @@ private slots:
     void messageBoxSeamRecordsCalls();
     void realBoxShowsOverTheActiveWindow_data();
     void realBoxShowsOverTheActiveWindow();
+    void windowUnderTheBoxComesBackFromMinimised_data();
+    void windowUnderTheBoxComesBackFromMinimised();
 };
 
 void MessageBoxTest::messageBoxSeamRecordsCalls()
@@ -88,6 +90,36 @@ void MessageBoxTest::realBoxShowsOverTheActiveWindow()
     // Answered, the box is gone; the window it stood over stays.
     QVERIFY(!QApplication::activeModalWidget());
     QCOMPARE(window.isVisible(), ownerActive);
+}
+
+void MessageBoxTest::windowUnderTheBoxComesBackFromMinimised_data()
+{
+    QTest::addColumn<bool>("overIt");
+    QTest::addColumn<bool>("minimisedWhileOpen");
+
+    QTest::newRow("the box over the minimised window") << true << false;
+    QTest::newRow("the box over the active window") << false << true;
+}
+
+// The quit question and, on two screens, the all-drawn box open over the
+// main window, which the user may have minimised.
+void MessageBoxTest::windowUnderTheBoxComesBackFromMinimised()
+{
+    QFETCH(bool, overIt);
+    QFETCH(bool, minimisedWhileOpen);
+
+    ProbeForm window;
+    window.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.showMinimized();
+    QTRY_VERIFY(window.isMinimized());
+
+    QList<bool> minimised;
+    forms::Interception boxes([&](const forms::MessageBoxCall &) { minimised << window.isMinimized(); });
+    forms::MsgBox(QStringLiteral("提示"), forms::MsgBoxStyle::OkOnly, QStringLiteral("提示"),
+                  overIt ? &window : nullptr);
+    QCOMPARE(minimised, QList<bool>{minimisedWhileOpen});
+    QVERIFY(window.isVisible());
 }
 
 QTEST_MAIN(MessageBoxTest)

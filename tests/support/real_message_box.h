@@ -31,14 +31,16 @@ struct ShownBox
 // Runs `show`, which is to show one message box and return when it is
 // answered: what the box showed, or nothing when no box came up. A box still
 // open at `deadline` is closed unanswered, so the test goes on to fail.
+// `whileShown`, if given, runs once while the box is up, before the answer.
 [[nodiscard]] inline std::optional<ShownBox> answerRealBox(const std::function<void()> &show,
-                                                           std::chrono::milliseconds deadline = std::chrono::seconds(5))
+                                                           std::chrono::milliseconds deadline = std::chrono::seconds(5),
+                                                           const std::function<void(QMessageBox &)> &whileShown = {})
 {
     std::optional<ShownBox> shown;
     const QDeadlineTimer giveUp(deadline);
     QTimer watch;
     watch.setInterval(10);
-    QObject::connect(&watch, &QTimer::timeout, &watch, [&shown, &giveUp] {
+    QObject::connect(&watch, &QTimer::timeout, &watch, [&shown, &giveUp, &whileShown] {
         QMessageBox *box = nullptr;
         for (QWidget *const window : QApplication::topLevelWidgets()) {
             if (auto *const found = qobject_cast<QMessageBox *>(window); found && found->isVisible())
@@ -55,6 +57,8 @@ struct ShownBox
         shown = ShownBox{box->icon(),           box->windowTitle(),    box->text(),
                          box->parentWidget(),   box->windowModality(), QApplication::activeModalWidget() == box,
                          box->standardButtons()};
+        if (whileShown)
+            whileShown(*box);
         if (QAbstractButton *const ok = box->button(QMessageBox::Ok))
             ok->click();
         else
