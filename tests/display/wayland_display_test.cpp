@@ -22,6 +22,7 @@
 #include "windows/stage.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -30,6 +31,8 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStringDecoder>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
@@ -117,9 +120,20 @@ public:
     // Empty, or what went wrong.
     [[nodiscard]] QString start()
     {
-        m_process.start(u"weston-debug"_s, {u"proto"_s});
+        // weston writes the log straight into the file weston-debug hands it.
+        // Into a pipe, it would die of SIGPIPE on the next request once the
+        // reader is gone, taking the program's connection with it.
+        if (!m_folder.isValid())
+            return u"no folder for the protocol log: "_s + m_folder.errorString();
+        const QString path = m_folder.filePath(u"proto.log"_s);
+        m_process.setStandardOutputFile(QProcess::nullDevice());
+        m_process.start(u"weston-debug"_s, {u"--output"_s, path, u"proto"_s});
         if (!m_process.waitForStarted())
             return u"weston-debug does not start"_s;
+        m_file.setFileName(path);
+        const auto opened = [this] { return m_file.open(QIODevice::ReadOnly); };
+        if (const QString failed = waitFor("the protocol log's file", opened); !failed.isEmpty())
+            return failed;
         // Subscribed once it logs another client, the scene graph's reader.
         return waitFor("the protocol log", [this] {
             static_cast<void>(shownViews());
@@ -129,7 +143,7 @@ public:
 
     const QString &read()
     {
-        m_text += QString::fromUtf8(m_process.readAllStandardOutput());
+        m_text += m_decoder.decode(m_file.readAll()); // keeps a character split between reads
         return m_text;
     }
 
@@ -187,7 +201,10 @@ public:
     }
 
 private:
+    QTemporaryDir m_folder;
+    QFile m_file;
     QProcess m_process;
+    QStringDecoder m_decoder{QStringDecoder::Utf8};
     QString m_text;
 };
 
