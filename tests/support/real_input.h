@@ -14,6 +14,7 @@
 #include "windows/instances.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QProcess>
@@ -25,6 +26,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <initializer_list>
@@ -196,7 +198,25 @@ struct Watched
     openbox.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
     if (!openbox.waitForStarted())
         return QStringLiteral("openbox does not start");
-    return waitFor("openbox to take the display", windowManagerRuns, {}, std::chrono::seconds(20));
+    if (QString failed = waitFor("openbox to take the display", windowManagerRuns, {}, std::chrono::seconds(20));
+        !failed.isEmpty())
+        return failed;
+    // openbox announces itself before it has finished starting, and a window
+    // mapped in between can stay unmanaged for good: unmapped, in no client
+    // list, while openbox idles (seen about once in ten starts on a busy
+    // machine). A window of the test's own that openbox shows proves it
+    // ready; one it leaves out is followed by another, each given longer,
+    // until the deadline.
+    const QDeadlineTimer deadline(kRealDeadline);
+    for (int wait = 250; !deadline.hasExpired(); wait = std::min(2 * wait, 4'000)) {
+        QWidget probe;
+        probe.setWindowTitle(QStringLiteral("window manager probe"));
+        probe.resize(64, 64);
+        probe.show();
+        if (QTest::qWaitForWindowExposed(&probe, wait))
+            return {};
+    }
+    return QStringLiteral("openbox showed no window within %1 ms").arg(kRealDeadline.count());
 }
 
 // Opens the draw window as a user does, by real clicks on the main window:
