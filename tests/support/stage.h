@@ -3,13 +3,13 @@
 // The stage tests' two offscreen screens (tests/windows/stage_screens.json),
 // the draw window opened on one of them, and the stage opened by its key.
 
+#include "tests/support/real_deadline.h"
 #include "tests/support/windows.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/instances.h"
 #include "windows/stage.h"
 
-#include <QApplication>
 #include <QRect>
 #include <QString>
 #include <QTest>
@@ -34,18 +34,23 @@ inline form2 &openDrawOn(const QString &candidates, const QRect &screen = kLapto
     const int count = static_cast<int>(candidates.count(QStringLiteral("\r\n"))) + 1;
     draw->setRandomSource([count, drawn = 0]() mutable { return (drawn++ % count + 0.5) / count; });
     draw->activateWindow();
-    if (!QTest::qWaitForWindowActive(draw))
+    if (!QTest::qWaitForWindowActive(draw, kRealTimeoutMs))
         qFatal("the draw window did not become active");
     return *draw;
 }
 
-// The stage opened by F11 in the draw window, shown.
+// The stage opened by F11 in the draw window, shown. The key goes to the
+// draw window's own focus: on a real display the window system may still
+// be moving the keyboard between windows.
 inline Stage &stageByF11(form2 &draw)
 {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F11);
+    QWidget *const focus = draw.focusWidget();
+    QTest::keyClick(focus ? focus : &draw, Qt::Key_F11);
     Stage *const stage = draw.stage();
-    if (!stage || !QTest::qWaitForWindowExposed(stage))
+    if (!stage)
         qFatal("F11 opened no stage");
+    if (!QTest::qWaitForWindowExposed(stage, kRealTimeoutMs))
+        qFatal("the stage was never shown");
     return *stage;
 }
 
