@@ -17,7 +17,7 @@ namespace app {
 void SetNames()
 {
     QApplication::setApplicationName(QStringLiteral("zevrin-draw"));
-    QApplication::setApplicationVersion(QStringLiteral("1.00"));
+    QApplication::setApplicationVersion(QStringLiteral(ZD_VERSION));
     QApplication::setOrganizationName(QStringLiteral("Velmora"));
     QApplication::setOrganizationDomain(QStringLiteral("zevrin.example"));
     QApplication::setDesktopFileName(QStringLiteral("example.zevrin.draw"));

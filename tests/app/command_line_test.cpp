@@ -15,7 +15,8 @@ namespace {
 
 enum class Answer { Window, Help, Version };
 
-const QString kVersionLine = QStringLiteral("zevrin-draw 1.00\n");
+// The project's version, as CMakeLists.txt gives it.
+const QString kVersionLine = QStringLiteral("zevrin-draw " ZD_PROJECT_VERSION "\n");
 
 } // namespace
 
