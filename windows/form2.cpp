@@ -5,6 +5,7 @@
 #include "stage_feed.h"
 
 #include "draw/kept_results.h"
+#include "draw/random.h"
 #include "forms/check_box.h"
 #include "forms/command_button.h"
 #include "forms/fonts.h"
@@ -12,7 +13,6 @@
 #include "forms/label.h"
 #include "forms/list_box.h"
 #include "forms/message_box.h"
-#include "forms/random.h"
 #include "forms/single_line_text_box.h"
 #include "forms/strings.h"
 #include "forms/text/text_box.h"

@@ -1,7 +1,7 @@
 #include "instances.h"
 
 #include "draw/kept_results.h"
-#include "forms/random.h"
+#include "draw/random.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/form3.h"
@@ -19,7 +19,7 @@ struct Instances
     QPointer<::Form1> form1;
     QPointer<::form2> form2;
     QPointer<::Form3> form3;
-    forms::Random random;
+    draw::Random random;
     draw::KeptResults kept;
 };
 
@@ -73,7 +73,7 @@ Window *loaded(const QPointer<Window> &window)
     return loaded(all().form3);
 }
 
-forms::Random &Rnd()
+draw::Random &Rnd()
 {
     return all().random;
 }
@@ -88,7 +88,7 @@ void Reset()
     delete all().form3.data();
     delete all().form2.data();
     delete all().form1.data();
-    all().random = forms::Random{};
+    all().random = draw::Random{};
     all().kept = draw::KeptResults{};
 }
 

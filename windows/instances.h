@@ -11,11 +11,8 @@ class Form3;
 
 namespace draw {
 class KeptResults;
-}
-
-namespace forms {
 class Random;
-}
+} // namespace draw
 
 namespace instances {
 
@@ -28,7 +25,7 @@ namespace instances {
 [[nodiscard]] ::form2 *Loadedform2();
 [[nodiscard]] ::Form3 *LoadedForm3();
 
-[[nodiscard]] forms::Random &Rnd();
+[[nodiscard]] draw::Random &Rnd();
 
 // The result lines the draw window last threw away, for the whole run.
 [[nodiscard]] draw::KeptResults &KeptResults();

@@ -1,7 +1,6 @@
 #include "draw/draw_state.h"
+#include "draw/random.h"
 #include "draw_steps.h"
-
-#include "forms/random.h"
 
 #include <gtest/gtest.h>
 
@@ -134,7 +133,7 @@ TEST_P(PickFairness, EveryIndexComesUpEquallyOften)
     state.Load(NumberedList(n));
     ASSERT_EQ(state.LastIndex(), n - 1);
 
-    forms::Random random = forms::Random::WithSeed(kSeed);
+    draw::Random random = draw::Random::WithSeed(kSeed);
     std::vector<std::int64_t> counts(static_cast<std::size_t>(n), 0);
     const std::u16string *const first = state.AllEntries().data();
     for (std::int64_t i = 0; i < kPicks; ++i)
@@ -164,7 +163,7 @@ TEST(NoRepetitionFairness, FirstDrawFromAFreshPoolIsUniform)
     constexpr int kCandidates = 7;
     constexpr std::int64_t kTrials = 140'000;
     const std::u16string text = NumberedList(kCandidates);
-    forms::Random random = forms::Random::WithSeed(kSeed);
+    draw::Random random = draw::Random::WithSeed(kSeed);
     DrawState state;
     std::vector<std::int64_t> counts(kCandidates, 0);
     for (std::int64_t i = 0; i < kTrials; ++i) {
@@ -188,7 +187,7 @@ TEST(NoRepetitionFairness, EveryOrderOfAWholePoolIsEquallyLikely)
 {
     constexpr int kOrders = 24; // 4!
     constexpr std::int64_t kTrials = 120'000;
-    forms::Random random = forms::Random::WithSeed(kSeed);
+    draw::Random random = draw::Random::WithSeed(kSeed);
     DrawState state;
     std::map<std::u16string, std::int64_t> orders;
     for (std::int64_t i = 0; i < kTrials; ++i) {

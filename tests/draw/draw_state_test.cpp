@@ -1,8 +1,7 @@
 #include "draw/checked_int.h"
 #include "draw/draw_state.h"
+#include "draw/random.h"
 #include "draw_steps.h"
-
-#include "forms/random.h"
 
 #include <gtest/gtest.h>
 
@@ -359,7 +358,7 @@ class DrawWithoutRepetition : public ::testing::TestWithParam<ListCase>
 TEST_P(DrawWithoutRepetition, DrawsEachCandidateOnceThenRunsOut)
 {
     std::vector<double> generated;
-    forms::Random random = forms::Random::WithSeed(977);
+    draw::Random random = draw::Random::WithSeed(977);
     for (int i = 0; i < 1000; ++i)
         generated.push_back(random.Next());
     const std::vector<std::pair<std::string, std::vector<double>>> scripts = {

@@ -2,9 +2,9 @@
 // numbers from the program's generator, and a fresh start (what
 // instances::Reset stands for) seeds a new one from std::random_device.
 
+#include "draw/random.h"
 #include "forms/label.h"
 #include "forms/message_box.h"
-#include "forms/random.h"
 #include "tests/support/controls.h"
 #include "tests/support/expected.h"
 #include "tests/support/windows.h"
@@ -60,7 +60,7 @@ void FreshStartTest::eachStartRollsItsOwnSequence()
     for (int start = 0; start < 2; ++start) {
         resetWindows();
         // A copy of the generator the program just seeded predicts what the window shows.
-        forms::Random predicted = instances::Rnd();
+        draw::Random predicted = instances::Rnd();
 
         form2 &draw = openDrawWith(names.join(QStringLiteral("\r\n")));
         const auto &display = control<forms::Label>(draw, "Label1");

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <random>
 
-namespace forms {
+namespace draw {
 
 class Random
 {
@@ -39,4 +39,4 @@ private:
     std::mt19937_64 m_engine;
 };
 
-} // namespace forms
+} // namespace draw

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-namespace forms {
+namespace draw {
 
 namespace {
 
@@ -24,4 +24,4 @@ Random::Random()
     : m_engine(FromEntropy())
 {}
 
-} // namespace forms
+} // namespace draw
