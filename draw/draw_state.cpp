@@ -29,9 +29,9 @@ void DrawState::Load(std::u16string_view text)
     m_pool = m_allEntries;
 }
 
-void DrawState::CommitPicked(const std::function<void(std::u16string_view line)> &list)
+void DrawState::CommitPicked(const std::function<void(const Result &result)> &record)
 {
-    list(ResultLine(m_resultNo, Picked()));
+    record(Result{m_resultNo, Picked(), true});
     AdvanceNumbering();
     RemovePicked();
 }
@@ -111,21 +111,6 @@ bool HasCandidates(std::u16string_view text)
     // CR and LF are White_Space themselves, so the whole text is blank
     // exactly when every one of its entries is.
     return !entries::IsBlankEntry(text);
-}
-
-std::u16string ResultLine(std::int32_t resultNo, std::u16string_view candidate)
-{
-    const std::string digits = std::to_string(resultNo);
-    std::u16string line(digits.begin(), digits.end());
-    line += u'\uFF1A';
-    line += candidate;
-    return line;
-}
-
-std::u16string_view ResultCandidate(std::u16string_view line)
-{
-    const std::size_t colon = line.find(u'\uFF1A');
-    return colon == std::u16string_view::npos ? line : line.substr(colon + 1);
 }
 
 } // namespace draw

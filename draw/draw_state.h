@@ -6,6 +6,8 @@
 // handlers decide when each operation runs; this class keeps the numbers
 // and arrays consistent and checks every index and counter.
 
+#include "results.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -48,11 +50,11 @@ public:
     // Takes the picked candidate out of the pool in constant time: the last
     // candidate in play moves into its slot and lastIndex falls by one.
     void RemovePicked();
-    // A stop without repetition: hands `list` the line naming the picked
+    // A stop without repetition: hands `record` the result of the picked
     // candidate under the current number, then moves the number on, then
     // takes the candidate out of the pool. Numbering before the removal
     // means an overflow aborts the stop before the pool changes.
-    void CommitPicked(const std::function<void(std::u16string_view line)> &list);
+    void CommitPicked(const std::function<void(const Result &result)> &record);
     // Takes one candidate in play out of the pool for each of `winners`,
     // one whose key (entries::EntryKey) is the winner's, so that winners
     // brought back are not drawn again. A winner with no such candidate left
@@ -76,13 +78,5 @@ private:
 
 // Whether `text` holds a candidate: an entry that is not blank.
 [[nodiscard]] bool HasCandidates(std::u16string_view text);
-
-// "3：abc": the result number in decimal, a full-width colon, the candidate.
-[[nodiscard]] std::u16string ResultLine(std::int32_t resultNo, std::u16string_view candidate);
-
-// The candidate a result line names: everything after its first full-width
-// colon (the candidate may hold colons of its own); the whole line when it
-// has none.
-[[nodiscard]] std::u16string_view ResultCandidate(std::u16string_view line);
 
 } // namespace draw

@@ -4,8 +4,8 @@
 #include "stage.h"
 #include "stage_feed.h"
 
-#include "draw/kept_results.h"
 #include "draw/random.h"
+#include "draw/results.h"
 #include "forms/check_box.h"
 #include "forms/command_button.h"
 #include "forms/fonts.h"
@@ -59,27 +59,30 @@ constexpr Qt::WindowFlags kFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::Wi
 class DrawFeed final : public StageFeed
 {
 public:
-    explicit DrawFeed(form2 &draw)
+    DrawFeed(form2 &draw, const draw::Results &results)
         : StageFeed(&draw),
-          m_draw(draw)
+          m_draw(draw),
+          m_results(results)
     {
         connect(&draw.Label1(), &forms::Label::Change, this, &StageFeed::candidateChanged);
-        const QAbstractItemModel *const results = draw.List1().model();
-        connect(results, &QAbstractItemModel::rowsInserted, this, &StageFeed::resultsChanged);
-        connect(results, &QAbstractItemModel::rowsRemoved, this, &StageFeed::resultsChanged);
-        connect(results, &QAbstractItemModel::modelReset, this, &StageFeed::resultsChanged);
-        connect(results, &QAbstractItemModel::dataChanged, this, &StageFeed::resultsChanged);
-        connect(results, &QAbstractItemModel::layoutChanged, this, &StageFeed::resultsChanged);
+        // List1 shows the current set: every change of it, a clear of an
+        // empty list included, may change what the stage shows.
+        const QAbstractItemModel *const list = draw.List1().model();
+        connect(list, &QAbstractItemModel::rowsInserted, this, &StageFeed::resultsChanged);
+        connect(list, &QAbstractItemModel::rowsRemoved, this, &StageFeed::resultsChanged);
+        connect(list, &QAbstractItemModel::modelReset, this, &StageFeed::resultsChanged);
+        connect(list, &QAbstractItemModel::dataChanged, this, &StageFeed::resultsChanged);
+        connect(list, &QAbstractItemModel::layoutChanged, this, &StageFeed::resultsChanged);
     }
 
     [[nodiscard]] QString candidate() const override { return m_draw.Label1().Caption(); }
 
     [[nodiscard]] QStringList latestResults(int count) const override
     {
-        const forms::ListBox &list = m_draw.List1();
+        const draw::ResultSet &results = m_results.current();
         QStringList lines;
-        for (int row = list.ListCount() - 1; row >= 0 && lines.size() < count; --row)
-            lines << list.List(row);
+        for (auto result = results.rbegin(); result != results.rend() && lines.size() < count; ++result)
+            lines << forms::ToQString(draw::ResultLine(*result));
         return lines;
     }
 
@@ -99,6 +102,7 @@ public:
 
 private:
     form2 &m_draw;
+    const draw::Results &m_results;
 };
 
 } // namespace
@@ -115,7 +119,8 @@ form2::form2(QWidget *owner)
       m_Check1(new forms::CheckBox(this, QStringLiteral("Check1"), QStringLiteral("结果不重复"), kCheck1)),
       m_Text1(new forms::SingleLineTextBox(this, QStringLiteral("Text1"), kText1)),
       m_Timer1(new QTimer(this)),
-      m_stageFeed(new DrawFeed(*this)),
+      m_stageFeed(new DrawFeed(*this, instances::results())),
+      m_results(instances::results()),
       m_random([] { return instances::Rnd().Next(); })
 {
     setObjectName(QStringLiteral("form2"));
@@ -193,7 +198,7 @@ void form2::LoadCandidates()
 void form2::Command4_Click()
 {
     m_state.ResetNumbering();
-    keepResults();
+    m_results.discard();
     m_List1->Clear();
     m_Command1->setEnabled(true);
     m_Command2->setEnabled(true);
@@ -243,12 +248,12 @@ void form2::Command2_Click()
     }
     if (once) {
         m_Label1->setCaption(forms::ToQString(m_state.Picked()));
-        m_state.CommitPicked([this](std::u16string_view line) {
-            m_List1->AddItem(forms::ToQString(line));
+        m_state.CommitPicked([this](const draw::Result &result) {
+            record(result);
             m_List1->setListIndex(m_List1->ListCount() - 1);
         });
     } else {
-        m_List1->AddItem(forms::ToQString(draw::ResultLine(m_state.ResultNo(), forms::View(m_Label1->Caption()))));
+        record(draw::Result{m_state.ResultNo(), std::u16string(forms::View(m_Label1->Caption())), false});
         m_state.AdvanceNumbering();
         m_List1->setListIndex(m_List1->ListCount() - 1);
     }
@@ -275,44 +280,42 @@ void form2::Form_Resize()
 void form2::Form_Unload()
 {
     closeStage();
-    keepResults();
+    m_results.discard();
     Command3_Click();
 }
 
-void form2::keepResults()
+void form2::record(const draw::Result &result)
 {
-    std::vector<std::u16string> lines;
-    lines.reserve(static_cast<std::size_t>(m_List1->ListCount()));
-    for (int index = 0; index < m_List1->ListCount(); ++index)
-        lines.emplace_back(forms::View(m_List1->List(index)));
-    instances::KeptResults().Keep(std::move(lines));
+    m_results.add(result);
+    m_List1->AddItem(forms::ToQString(draw::ResultLine(result)));
 }
 
 bool form2::CanRestoreResults() const
 {
-    return m_List1->ListCount() == 0 && !instances::KeptResults().Empty();
+    return m_results.canRestore();
 }
 
 void form2::RestoreResults()
 {
     if (!CanRestoreResults())
         return;
-    const std::vector<std::u16string> &lines = instances::KeptResults().Lines();
-    // List1 is empty, so the lines come back as 1 to n and the next is n + 1.
-    m_state.ResumeNumbering(lines.size());
+    m_results.restore();
+    const draw::ResultSet &results = m_results.current();
+    // List1 is empty, so the results come back as 1 to n and the next is n + 1.
+    m_state.ResumeNumbering(results.size());
     if (noRepetition()) {
         std::vector<std::u16string_view> winners;
-        winners.reserve(lines.size());
-        for (const std::u16string &line : lines)
-            winners.push_back(draw::ResultCandidate(line));
+        winners.reserve(results.size());
+        for (const draw::Result &result : results)
+            winners.push_back(result.candidate);
         m_state.RemoveWinners(winners);
     }
     // The candidate on display was picked from the pool before it changed:
     // stop waits for the next tick, as after a clear.
     if (m_Timer1->isActive())
         m_Command2->setEnabled(false);
-    for (const std::u16string &line : lines)
-        m_List1->AddItem(forms::ToQString(line));
+    for (const draw::Result &result : results)
+        m_List1->AddItem(forms::ToQString(draw::ResultLine(result)));
     m_List1->setListIndex(m_List1->ListCount() - 1);
 }
 
@@ -349,6 +352,9 @@ form2::~form2()
     // controls go first among the children: a list taken down would tell a
     // stage still up about results of a window that is no longer whole.
     delete m_stage.data();
+    // Destroyed with its owner, unloaded or not: the set on display goes
+    // with the window, as at every unload.
+    m_results.discard();
 }
 
 Stage *form2::stage() const

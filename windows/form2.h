@@ -6,11 +6,12 @@
 // Check1, takes it out of the pool. The candidates, the lines of the main
 // window's Text2 that are not blank, are read at every load: opening, clear
 // (Command4) and each change of the option. The draw state itself lives in
-// draw::DrawState. The result lines thrown away, by back, closing, clear or
-// a change of the option, are kept past the window (instances::KeptResults)
-// and come back into an empty List1 by Ctrl+Z or List1's context menu. A
-// presentation remote's "next" on a button or the option starts or stops
-// the draw, as on the stage.
+// draw::DrawState. Each result is recorded in the run's results
+// (draw::Results), which List1 and the stage show; the set thrown away by
+// back, closing, clear or a change of the option is kept there past the
+// window, and comes back into an empty List1 by Ctrl+Z or List1's context
+// menu. A presentation remote's "next" on a button or the option starts or
+// stops the draw, as on the stage.
 
 #include "draw/draw_state.h"
 #include "forms/form.h"
@@ -72,10 +73,10 @@ public:
     void List1_Click();
     void Timer1_Timer();
 
-    // Whether the lines last thrown away can come back: List1 is empty and
-    // lines were kept.
+    // Whether the results last thrown away can come back: List1 is empty and
+    // a set was kept.
     [[nodiscard]] bool CanRestoreResults() const;
-    // Brings them back: the lines as they were, the last one selected, the
+    // Brings them back: their lines as they were, the last one selected, the
     // next result numbered after them; without repetition, one candidate
     // per winner leaves the pool. Nothing when CanRestoreResults is false.
     void RestoreResults();
@@ -93,7 +94,8 @@ private:
     void showAllDrawn();
     [[nodiscard]] bool noRepetition() const;
     void closeStage();
-    void keepResults();
+    // `result` recorded and listed as the last line of List1.
+    void record(const draw::Result &result);
 
     forms::ListBox *const m_List1;           // the result lines
     forms::CommandButton *const m_Command1;  // start
@@ -106,6 +108,7 @@ private:
     QTimer *const m_Timer1;                  // the rolling ticks
     StageFeed *const m_stageFeed;            // what the stage shows of this window, and its keys
 
+    draw::Results &m_results; // the run's, which outlive this window
     draw::DrawState m_state;
     std::function<double()> m_random;
     QPointer<Stage> m_stage;

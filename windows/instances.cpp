@@ -1,7 +1,7 @@
 #include "instances.h"
 
-#include "draw/kept_results.h"
 #include "draw/random.h"
+#include "draw/results.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/form3.h"
@@ -20,7 +20,7 @@ struct Instances
     QPointer<::form2> form2;
     QPointer<::Form3> form3;
     draw::Random random;
-    draw::KeptResults kept;
+    draw::Results results;
 };
 
 Instances &all()
@@ -78,9 +78,9 @@ draw::Random &Rnd()
     return all().random;
 }
 
-draw::KeptResults &KeptResults()
+draw::Results &results()
 {
-    return all().kept;
+    return all().results;
 }
 
 void Reset()
@@ -89,7 +89,7 @@ void Reset()
     delete all().form2.data();
     delete all().form1.data();
     all().random = draw::Random{};
-    all().kept = draw::KeptResults{};
+    all().results = draw::Results{};
 }
 
 } // namespace instances

@@ -1,16 +1,16 @@
 #pragma once
 
 // The single instance of each window, created and loaded on first
-// reference, the program's random sequence, and the draw window's results
-// last thrown away, which outlive the window. A window that has been
-// unloaded is loaded afresh by its next reference.
+// reference, the program's random sequence, and the draw's results, which
+// outlive the draw window. A window that has been unloaded is loaded afresh
+// by its next reference.
 
 class Form1;
 class form2;
 class Form3;
 
 namespace draw {
-class KeptResults;
+class Results;
 class Random;
 } // namespace draw
 
@@ -27,8 +27,8 @@ namespace instances {
 
 [[nodiscard]] draw::Random &Rnd();
 
-// The result lines the draw window last threw away, for the whole run.
-[[nodiscard]] draw::KeptResults &KeptResults();
+// The draw's results for the whole run.
+[[nodiscard]] draw::Results &results();
 
 // Destroys every window without running its handlers, forgets the kept
 // results, and seeds a new random sequence from std::random_device: the end

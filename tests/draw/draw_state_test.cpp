@@ -441,34 +441,6 @@ TEST(DrawNumbering, RunsOnAcrossLoadsUntilReset)
     EXPECT_EQ(state.ResultNo(), 3);
 }
 
-struct LineCase
-{
-    std::string name;
-    std::int32_t resultNo;
-    std::u16string candidate;
-    std::u16string line;
-};
-
-class DrawResultLine : public ::testing::TestWithParam<LineCase>
-{};
-
-TEST_P(DrawResultLine, NumberFullWidthColonCandidate)
-{
-    const LineCase &c = GetParam();
-    EXPECT_EQ(draw::ResultLine(c.resultNo, c.candidate), c.line);
-    // Results brought back name their winners by what the line holds.
-    EXPECT_EQ(draw::ResultCandidate(c.line), c.candidate);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Lines, DrawResultLine,
-    ::testing::Values(LineCase{"plain", 3, u"abc", u"3\uFF1Aabc"}, LineCase{"empty_candidate", 1, u"", u"1\uFF1A"},
-                      LineCase{"two_digits", 10, u"张三", u"10\uFF1A张三"},
-                      LineCase{"largest_number", kMax, u"x", u"2147483647\uFF1Ax"},
-                      LineCase{"line_breaks_kept", 4, u"a\rb\n", u"4\uFF1Aa\rb\n"},
-                      LineCase{"colons_in_the_candidate", 5, u"\uFF1Aa\uFF1Ab:", u"5\uFF1A\uFF1Aa\uFF1Ab:"}),
-    RowName<LineCase>);
-
 // The counters never wrap: resultNo past the maximum, lastIndex below -1.
 TEST(DrawCheckedInt, ThrowsExactlyPastTheLimits)
 {
@@ -578,12 +550,6 @@ TEST(DrawErrors, SecondStopOfTheLastCandidateIsRefused)
     EXPECT_THROW(state.RemovePicked(), std::out_of_range);
     EXPECT_EQ(state.LastIndex(), 1);
     EXPECT_EQ(InPlay(state), (Entries{u"A", u"B"}));
-}
-
-TEST(DrawResultCandidate, LineWithoutFullWidthColonIsAllCandidate)
-{
-    EXPECT_EQ(draw::ResultCandidate(u"3:abc"), u"3:abc");
-    EXPECT_EQ(draw::ResultCandidate(u""), u"");
 }
 
 struct ResumeCase

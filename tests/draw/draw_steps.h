@@ -2,6 +2,8 @@
 
 #include "draw/draw_state.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 namespace draw_test {
@@ -11,7 +13,10 @@ namespace draw_test {
 inline std::u16string Commit(draw::DrawState &state)
 {
     std::u16string listed;
-    state.CommitPicked([&listed](std::u16string_view line) { listed = line; });
+    state.CommitPicked([&listed](const draw::Result &result) {
+        EXPECT_TRUE(result.noRepetition);
+        listed = draw::ResultLine(result);
+    });
     return listed;
 }
 

@@ -3,7 +3,7 @@
 #include "walk.h"
 
 #include "draw/draw_state.h"
-#include "draw/kept_results.h"
+#include "draw/results.h"
 #include "entries/entry_key.h"
 #include "forms/check_box.h"
 #include "forms/command_button.h"
@@ -43,9 +43,10 @@ QString keyOf(const QString &candidate)
     return forms::ToQString(entries::EntryKey(forms::View(candidate)));
 }
 
+// What follows the number and its full-width colon.
 QString winnerOf(const QString &resultLine)
 {
-    return forms::ToQString(draw::ResultCandidate(forms::View(resultLine)));
+    return resultLine.section(QChar(0xFF1A), 1);
 }
 
 } // namespace
@@ -279,7 +280,7 @@ void DrawModel::minimiseOrRestore()
 void DrawModel::discarded()
 {
     if (!m_expected.results.isEmpty())
-        m_kept = m_expected.results;
+        m_kept.prepend(m_expected.results);
 }
 
 // Ctrl+Z where the focus is; in Text1 it is the box's own undo, so the
@@ -333,8 +334,8 @@ void DrawModel::restored(form2 &draw)
     if (!canRestore())
         return;
     ++m_restores;
-    m_expected.results = m_kept;
-    m_expected.selectedLine = m_kept.constLast();
+    m_expected.results = m_kept.takeFirst();
+    m_expected.selectedLine = m_expected.results.constLast();
     m_longestResultList = std::max(m_longestResultList, int(m_expected.results.size()));
     // The candidate on display was picked before the pool changed.
     if (m_expected.rolling)
@@ -346,7 +347,7 @@ void DrawModel::restored(form2 &draw)
     // of them leave is the program's choice: the model takes the
     // spellings it kept, once their number is right.
     QHash<QString, int> owed;
-    for (const QString &line : std::as_const(m_kept))
+    for (const QString &line : std::as_const(m_expected.results))
         ++owed[keyOf(winnerOf(line))];
     QStringList left;
     QHash<QString, QStringList> spellings;
@@ -486,16 +487,17 @@ void DrawModel::check()
     QCOMPARE(inPlay, expected);
 }
 
-// Every result ever recorded is in List1 or in the kept lines, but for those
-// a later discard replaced.
+// Every result ever recorded is in List1 or in a kept set.
 void DrawModel::checkKept()
 {
-    const std::vector<std::u16string> &lines = instances::KeptResults().Lines();
-    QStringList kept;
-    for (const std::u16string &line : lines)
-        kept << forms::ToQString(line);
+    QList<QStringList> kept;
+    for (const draw::ResultSet &set : instances::results().kept()) {
+        QStringList lines;
+        for (const draw::Result &result : set)
+            lines << forms::ToQString(draw::ResultLine(result));
+        kept << lines;
+    }
     QCOMPARE(kept, m_kept);
-    QCOMPARE(instances::KeptResults().Empty(), m_kept.isEmpty());
 }
 
 } // namespace walk

@@ -2,8 +2,8 @@
 
 // The walk's model of the draw window: its buttons, timer and option, the
 // candidates of the last load and those not yet drawn, the results, the
-// display, the selected line, where the user put the focus, the result
-// lines last thrown away, and its actions: start, ticks, stop, clear, the
+// display, the selected line, where the user put the focus, the sets of
+// result lines thrown away, and its actions: start, ticks, stop, clear, the
 // option, a click on a result line, back, the close box, minimising and
 // restoring, and bringing the lines thrown away back by Ctrl+Z or the
 // list's menu.
@@ -68,8 +68,13 @@ public:
 
     // What follows from the main window's draw command.
     void commanded();
-    // The program ended with the main window.
-    void programEnded() { m_expected = Expected{}; }
+    // The program ended with the main window, which took the draw window
+    // with it.
+    void programEnded()
+    {
+        discarded();
+        m_expected = Expected{};
+    }
     // Start, or stop, took effect, from wherever it came.
     void started();
     void stopped();
@@ -80,7 +85,7 @@ public:
     void pressKey(QWidget *target, Qt::Key key, Qt::KeyboardModifiers modifiers);
 
     void check();
-    // The lines thrown away last are kept, loaded or not.
+    // The sets thrown away are kept, newest first, loaded or not.
     void checkKept();
     // The focus is never moved onto back, clear, the option or the list but
     // by the user.
@@ -97,10 +102,9 @@ private:
     void click(form2 &window, const char *name);
     void tickOnce(form2 &window);
     void reload();
-    // The results thrown away: they replace the kept lines, unless there
-    // are none.
+    // The results thrown away: the newest kept set, unless there are none.
     void discarded();
-    // The kept lines brought back, when the list is empty.
+    // The newest kept set brought back, when the list is empty.
     void restored(form2 &window);
     [[nodiscard]] bool canRestore() const { return m_expected.results.isEmpty() && !m_kept.isEmpty(); }
 
@@ -109,9 +113,10 @@ private:
     // Where the user last put the focus, by a click or Tab; on opening,
     // where the window itself put it.
     QPointer<QWidget> m_chosen;
-    // The lines of the last discard of a non-empty list, for as long as the
-    // program runs: every result recorded since is in the list.
-    QStringList m_kept;
+    // The lines of every discard of a non-empty list, newest first, for as
+    // long as the program runs; a set brought back leaves them until it is
+    // thrown away again.
+    QList<QStringList> m_kept;
     bool m_focusOnOpen = false;
     double m_lastR = 0;
     int m_numbersTaken = 0;
