@@ -2,6 +2,7 @@
 
 #include "forms/fonts.h"
 #include "forms/message_box.h"
+#include "windows/accessibility.h"
 #include "windows/app_icon.h"
 
 #include <QApplication>
@@ -32,6 +33,7 @@ void SetUpApplication(QApplication &application)
     SetNames();
     QApplication::setWindowIcon(ApplicationIcon());
     QApplication::setFont(forms::DefaultFont(QApplication::font()));
+    installAccessibility();
 
     // The interface is Chinese whatever the desktop's language, and so are
     // the toolkit's own texts (the OK button, the text boxes' menu), unless

@@ -11,8 +11,9 @@ namespace app {
 // command line can be answered before one exists.
 void SetNames();
 
-// Names (SetNames), icon, fonts and Qt's own texts in Simplified Chinese
-// (in English where no font can show Chinese).
+// Names (SetNames), icon, fonts, what screen readers are told of the
+// program's widgets, and Qt's own texts in Simplified Chinese (in English
+// where no font can show Chinese).
 void SetUpApplication(QApplication &application);
 
 // Whether a font for Simplified Chinese is installed: without one no

@@ -2,7 +2,6 @@
 
 #include "handler.h"
 #include "twips.h"
-#include "window_role.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -19,7 +18,6 @@ namespace forms {
 Form::Form(QWidget *owner, Qt::WindowFlags flags, float clientWidth, float clientHeight)
     : QWidget(owner, flags | Qt::Window)
 {
-    InstallWindowRoles();
     resize(static_cast<int>(std::lround(clientWidth / kTwipsPerPixel)),
            static_cast<int>(std::lround(clientHeight / kTwipsPerPixel)));
     QCoreApplication::instance()->installEventFilter(this);

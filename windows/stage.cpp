@@ -1,6 +1,5 @@
 #include "stage.h"
 
-#include "stage_accessible.h"
 #include "stage_feed.h"
 
 #include "forms/fitted_line.h"
@@ -112,7 +111,6 @@ Stage::Stage(StageFeed &feed, QWidget *owner)
       m_feed(feed),
       m_cursorTimer(new QTimer(this))
 {
-    StageAccessible::install();
     setObjectName(QStringLiteral("Stage"));
     setWindowTitle(owner->windowTitle());
     setAccessibleName(QStringLiteral("全屏抽奖"));

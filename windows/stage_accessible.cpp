@@ -4,29 +4,9 @@
 
 #include <algorithm>
 
-namespace {
-
-QAccessibleInterface *stageFactory(const QString &className, QObject *object)
-{
-    if (object && object->isWidgetType() && className == QLatin1String(Stage::staticMetaObject.className()))
-        return new StageAccessible(static_cast<Stage *>(object));
-    return nullptr;
-}
-
-} // namespace
-
 StageAccessible::StageAccessible(Stage *stage)
     : QAccessibleWidget(stage, QAccessible::Window)
 {}
-
-void StageAccessible::install()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(stageFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
-}
 
 void *StageAccessible::interface_cast(QAccessible::InterfaceType type)
 {

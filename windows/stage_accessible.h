@@ -13,9 +13,6 @@ class StageAccessible : public QAccessibleWidget, public QAccessibleTextInterfac
 public:
     explicit StageAccessible(Stage *stage);
 
-    // Makes Qt give every stage this interface.
-    static void install();
-
     void *interface_cast(QAccessible::InterfaceType type) override;
 
     void selection(int selectionIndex, int *startOffset, int *endOffset) const override;

@@ -1,7 +1,6 @@
 #include "text_box.h"
 
 #include "line_layout.h"
-#include "text_box_accessible.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -29,7 +28,6 @@ TextBox::TextBox(QWidget *parent, const QString &name, const TwipsRect &rect)
       m_advances(font()),
       m_breaker(m_advances, 1)
 {
-    TextBoxAccessible::install();
     setObjectName(name);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Long lines wrap instead.

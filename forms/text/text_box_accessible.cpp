@@ -8,13 +8,6 @@ namespace forms {
 
 namespace {
 
-QAccessibleInterface *textBoxFactory(const QString &className, QObject *object)
-{
-    if (object && object->isWidgetType() && className == QLatin1String(TextBox::staticMetaObject.className()))
-        return new TextBoxAccessible(static_cast<TextBox *>(object));
-    return nullptr;
-}
-
 QString sliced(const QString &text, std::pair<int, int> unit, int *startOffset, int *endOffset)
 {
     *startOffset = unit.first;
@@ -27,15 +20,6 @@ QString sliced(const QString &text, std::pair<int, int> unit, int *startOffset, 
 TextBoxAccessible::TextBoxAccessible(TextBox *box)
     : QAccessibleWidget(box, QAccessible::EditableText)
 {}
-
-void TextBoxAccessible::install()
-{
-    static const bool installed = [] {
-        QAccessible::installFactory(textBoxFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
-}
 
 TextBox &TextBoxAccessible::box() const
 {

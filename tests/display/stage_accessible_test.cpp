@@ -13,6 +13,7 @@
 #include "tests/support/real_deadline.h"
 #include "tests/support/stage.h"
 #include "tests/support/windows.h"
+#include "windows/accessibility.h"
 #include "windows/form2.h"
 #include "windows/stage.h"
 
@@ -59,6 +60,7 @@ private:
 
 void StageAccessibleTest::initTestCase()
 {
+    installAccessibility(); // as the program does at start-up
     // Qt switches its accessibility on once it finds the AT-SPI bus.
     QTRY_VERIFY2_WITH_TIMEOUT(QAccessible::isActive(), "Qt's accessibility stayed off: no AT-SPI bus in this session",
                               kRealTimeoutMs);

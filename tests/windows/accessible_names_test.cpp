@@ -3,6 +3,7 @@
 // large box by what they hold; the windows themselves say they are windows.
 
 #include "forms/message_box.h"
+#include "windows/accessibility.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/form3.h"
@@ -16,6 +17,8 @@ class AccessibleNamesTest : public QObject
     Q_OBJECT
 
 private slots:
+    // As the program does at start-up.
+    void initTestCase() { installAccessibility(); }
     void cleanup();
     void controlNames_data();
     void controlNames();

@@ -3,6 +3,7 @@
 // offsets, each line break one unit. (That it tells of changes is tested on
 // a real display, where Qt's accessibility is switched on.)
 
+#include "forms/accessibility.h"
 #include "forms/text/text_box.h"
 #include "tests/support/text_editing.h"
 
@@ -49,6 +50,8 @@ class TextBoxAccessibleTest : public QObject
     Q_OBJECT
 
 private slots:
+    // As the program does at start-up.
+    void initTestCase() { QAccessible::installFactory(forms::accessibleInterface); }
     void describesItself();
     void readsTheText_data();
     void readsTheText();
