@@ -5,18 +5,17 @@
 #include "sample_list.h"
 
 #include "draw/draw_state.h"
+#include "draw/results.h"
 #include "entries/duplicate_filter.h"
 #include "entries/entry_list.h"
 #include "forms/command_button.h"
 #include "forms/fonts.h"
 #include "forms/handler.h"
 #include "forms/label.h"
-#include "forms/list_box.h"
 #include "forms/message_box.h"
 #include "forms/strings.h"
 #include "forms/text/text_box.h"
 #include "windows/app_icon.h"
-#include "windows/instances.h"
 
 using forms::TwipsRect;
 
@@ -41,7 +40,7 @@ QString informationLine(std::int32_t left, std::int32_t right)
 
 } // namespace
 
-Form1::Form1()
+Form1::Form1(draw::Results &results, std::function<double()> random)
     : Form(nullptr, Qt::Window, kClientWidth, kClientHeight),
       m_Text1(new forms::TextBox(this, QStringLiteral("Text1"), kText1)),
       m_Command1(new forms::CommandButton(this, QStringLiteral("Command1"), QStringLiteral("相同的去掉->"), kCommand1)),
@@ -49,8 +48,10 @@ Form1::Form1()
       m_Command2(new forms::CommandButton(this, QStringLiteral("Command2"), QStringLiteral("抽奖"), kCommand2)),
       m_Label1(new forms::Label(this, QStringLiteral("Label1"), QStringLiteral("信息："), kLabel1,
                                 forms::Label::AutoSize::On)),
-      m_Label2(
-          new forms::Label(this, QStringLiteral("Label2"), QStringLiteral("关于"), kLabel2, forms::Label::AutoSize::On))
+      m_Label2(new forms::Label(this, QStringLiteral("Label2"), QStringLiteral("关于"), kLabel2,
+                                forms::Label::AutoSize::On)),
+      m_results(results),
+      m_random(std::move(random))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kCaption);
@@ -107,13 +108,38 @@ void Form1::Command2_Click()
         forms::MsgBox(QStringLiteral("没内容"), forms::MsgBoxStyle::Exclamation, QStringLiteral("提示"));
         return;
     }
-    instances::form2().Show(this);
+    form2().Show(this);
+}
+
+::form2 &Form1::form2()
+{
+    if (!loadedform2())
+        m_form2 = new ::form2(*this, *m_Text2, m_results, m_random);
+    return *m_form2;
+}
+
+::Form3 &Form1::Form3()
+{
+    if (!loadedForm3())
+        m_Form3 = new ::Form3(*this);
+    return *m_Form3;
+}
+
+::form2 *Form1::loadedform2() const
+{
+    return m_form2 && !m_form2->IsUnloaded() ? m_form2.data() : nullptr;
+}
+
+::Form3 *Form1::loadedForm3() const
+{
+    return m_Form3 && !m_Form3->IsUnloaded() ? m_Form3.data() : nullptr;
 }
 
 void Form1::Form_QueryUnload(bool &cancel)
 {
-    const form2 *const draw = instances::Loadedform2();
-    const int results = draw ? draw->List1().ListCount() : 0;
+    // The set on display in the draw window; a draw window that is not
+    // loaded has thrown its results away into the kept sets.
+    const auto results = static_cast<int>(m_results.current().size());
     if (results == 0)
         return;
     const QString question = QStringLiteral("抽奖窗口里还有%1条结果，退出后将全部丢失。确定退出吗？").arg(results);
@@ -123,5 +149,5 @@ void Form1::Form_QueryUnload(bool &cancel)
 
 void Form1::Label2_Click()
 {
-    instances::Form3().Show(this);
+    Form3().Show(this);
 }

@@ -1,10 +1,8 @@
 #include "form2.h"
 
-#include "form1.h"
 #include "stage.h"
 #include "stage_feed.h"
 
-#include "draw/random.h"
 #include "draw/results.h"
 #include "forms/check_box.h"
 #include "forms/command_button.h"
@@ -16,7 +14,6 @@
 #include "forms/single_line_text_box.h"
 #include "forms/strings.h"
 #include "forms/text/text_box.h"
-#include "windows/instances.h"
 
 #include <QAbstractItemModel>
 #include <QGuiApplication>
@@ -107,8 +104,9 @@ private:
 
 } // namespace
 
-form2::form2(QWidget *owner)
-    : Form(owner, kFlags, kClientWidth, kClientHeight),
+form2::form2(forms::Form &owner, const forms::TextBox &candidates, draw::Results &results,
+             std::function<double()> random)
+    : Form(&owner, kFlags, kClientWidth, kClientHeight),
       m_List1(new forms::ListBox(this, QStringLiteral("List1"), kList1)),
       m_Command1(new forms::CommandButton(this, QStringLiteral("Command1"), QStringLiteral("开始滚动"), kCommand1)),
       m_Command2(new forms::CommandButton(this, QStringLiteral("Command2"), QStringLiteral("停止滚动"), kCommand2)),
@@ -119,9 +117,11 @@ form2::form2(QWidget *owner)
       m_Check1(new forms::CheckBox(this, QStringLiteral("Check1"), QStringLiteral("结果不重复"), kCheck1)),
       m_Text1(new forms::SingleLineTextBox(this, QStringLiteral("Text1"), kText1)),
       m_Timer1(new QTimer(this)),
-      m_stageFeed(new DrawFeed(*this, instances::results())),
-      m_results(instances::results()),
-      m_random([] { return instances::Rnd().Next(); })
+      m_stageFeed(new DrawFeed(*this, results)),
+      m_owner(owner),
+      m_candidates(candidates),
+      m_results(results),
+      m_random(std::move(random))
 {
     setObjectName(QStringLiteral("form2"));
     setWindowTitle(kCaption);
@@ -186,13 +186,13 @@ void form2::Form_Load()
 {
     m_state.ResetNumbering();
     LoadCandidates();
-    setIcon(instances::Form1().Icon());
+    setIcon(m_owner.Icon());
     m_Command2->setEnabled(false);
 }
 
 void form2::LoadCandidates()
 {
-    m_state.Load(forms::View(instances::Form1().Text2().Text()));
+    m_state.Load(forms::View(m_candidates.Text()));
 }
 
 void form2::Command4_Click()
@@ -266,7 +266,7 @@ void form2::List1_Click()
 
 void form2::Command3_Click()
 {
-    instances::Form1().Show();
+    m_owner.Show();
     Unload();
 }
 
@@ -342,7 +342,7 @@ void form2::showAllDrawn()
     // With the stage on a projector the box is the operator's: it opens over
     // the main window, on the other screen, and the room reads the stage's
     // own notice. On one screen it opens over the stage.
-    QWidget *const over = m_stage && QGuiApplication::screens().size() > 1 ? instances::LoadedForm1() : nullptr;
+    QWidget *const over = m_stage && QGuiApplication::screens().size() > 1 ? &m_owner : nullptr;
     forms::MsgBox(allDrawnText(), forms::MsgBoxStyle::OkOnly, QStringLiteral("提示"), over);
 }
 
@@ -376,8 +376,7 @@ void form2::openStage()
     const bool placed = forms::WindowSystemPlacesWindows();
     const auto where
         = [placed](const QWidget &window) { return placed ? window.screen()->geometry() : window.frameGeometry(); };
-    const Form1 *const main = instances::LoadedForm1();
-    const int screen = StageScreen(screens, main ? where(*main) : QRect(), where(*this));
+    const int screen = StageScreen(screens, where(m_owner), where(*this));
     m_stage = new Stage(*m_stageFeed, this);
     m_stage->showOn(screen >= 0 ? QGuiApplication::screens().at(screen) : nullptr);
     // Hidden, it would come back wherever the window system puts it.

@@ -3,10 +3,14 @@
 // The draw window. Start sets Timer1 rolling: every tick shows a random
 // candidate in the large display Label1; stop commits the candidate on
 // display as a numbered line of List1 and, with the no-repetition option
-// Check1, takes it out of the pool. The candidates, the lines of the main
-// window's Text2 that are not blank, are read at every load: opening, clear
-// (Command4) and each change of the option. The draw state itself lives in
-// draw::DrawState. Each result is recorded in the run's results
+// Check1, takes it out of the pool. The draw state itself lives in
+// draw::DrawState.
+//
+// It is given what it draws from when it opens: its owner, the main window,
+// which back shows again; the list of candidates, the main window's Text2,
+// whose lines that are not blank it reads at every load (opening, clear
+// (Command4) and each change of the option); the run's results; and the
+// numbers its ticks take. Each result is recorded in the run's results
 // (draw::Results), which List1 and the stage show; the set thrown away by
 // back, closing, clear or a change of the option is kept there past the
 // window, and comes back into an empty List1 by Ctrl+Z or List1's context
@@ -30,6 +34,7 @@ class CommandButton;
 class Label;
 class ListBox;
 class SingleLineTextBox;
+class TextBox;
 } // namespace forms
 
 // Lower-case f because the design names this window form2, and the code keeps the design's names.
@@ -38,11 +43,12 @@ class form2 : public forms::Form
     Q_OBJECT
 
 public:
-    explicit form2(QWidget *owner);
+    // `random` gives each rolling tick its number r, 0 <= r < 1.
+    form2(forms::Form &owner, const forms::TextBox &candidates, draw::Results &results, std::function<double()> random);
     ~form2() override;
 
-    // Where every rolling tick takes its number r, 0 <= r < 1: the program's
-    // sequence unless a test scripts it.
+    // Where every rolling tick takes its number from instead, for a test
+    // that scripts the numbers.
     void setRandomSource(std::function<double()> source) { m_random = std::move(source); }
 
     // The message shown when no candidate is left to draw.
@@ -108,6 +114,8 @@ private:
     QTimer *const m_Timer1;                  // the rolling ticks
     StageFeed *const m_stageFeed;            // what the stage shows of this window, and its keys
 
+    forms::Form &m_owner;
+    const forms::TextBox &m_candidates;
     draw::Results &m_results; // the run's, which outlive this window
     draw::DrawState m_state;
     std::function<double()> m_random;

@@ -1,12 +1,9 @@
 #include "form3.h"
 
-#include "form1.h"
-
 #include "forms/handler.h"
 #include "forms/image.h"
 #include "forms/label.h"
 #include "forms/url_opener.h"
-#include "windows/instances.h"
 
 #include <QCursor>
 #include <QFont>
@@ -40,8 +37,9 @@ constexpr Qt::WindowFlags kFlags
 
 } // namespace
 
-Form3::Form3(QWidget *owner)
-    : Form(owner, kFlags, kClientWidth, kClientHeight),
+Form3::Form3(forms::Form &owner)
+    : Form(&owner, kFlags, kClientWidth, kClientHeight),
+      m_owner(owner),
       m_Label1(new forms::Label(this, QStringLiteral("Label1"), QStringLiteral("By： Velmora velmora.example ；"),
                                 kLabel1, forms::Label::AutoSize::On)),
       m_Label2(new forms::Label(this, QStringLiteral("Label2"), QStringLiteral("TernbyZevrin社区 zevrin.example"),
@@ -69,7 +67,7 @@ Form3::Form3(QWidget *owner)
 
 void Form3::Form_Load()
 {
-    setIcon(instances::Form1().Icon());
+    setIcon(m_owner.Icon());
 }
 
 void Form3::Image1_Click()

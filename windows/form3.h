@@ -18,7 +18,8 @@ class Form3 : public forms::Form
     Q_OBJECT
 
 public:
-    explicit Form3(QWidget *owner);
+    // Owned by `owner`, whose icon it shows.
+    explicit Form3(forms::Form &owner);
 
     static const QUrl kAuthorSite;
     static const QUrl kCommunitySite;
@@ -30,6 +31,7 @@ public:
 private:
     void Form_Load();
 
+    forms::Form &m_owner;
     forms::Label *const m_Label1; // the credit line, a link to the author's site
     forms::Label *const m_Label2; // the community, a link to its site
     forms::Label *const m_Label3; // title and version

@@ -3,8 +3,6 @@
 #include "draw/random.h"
 #include "draw/results.h"
 #include "windows/form1.h"
-#include "windows/form2.h"
-#include "windows/form3.h"
 
 #include <QPointer>
 
@@ -14,11 +12,9 @@ namespace {
 
 struct Instances
 {
-    // Windows delete themselves when unloaded (deferred); Reset deletes
-    // what is still there. form2 and Form3 are owned by Form1.
+    // The main window deletes itself when unloaded (deferred), with the
+    // windows it owns; Reset deletes what is still there.
     QPointer<::Form1> form1;
-    QPointer<::form2> form2;
-    QPointer<::Form3> form3;
     draw::Random random;
     draw::Results results;
 };
@@ -29,48 +25,43 @@ Instances &all()
     return instances;
 }
 
-template<class Window>
-Window *loaded(const QPointer<Window> &window)
-{
-    return window && !window->IsUnloaded() ? window.data() : nullptr;
-}
-
 } // namespace
 
 ::Form1 &Form1()
 {
-    if (!loaded(all().form1))
-        all().form1 = new ::Form1; // deleted by its own unload, or by Reset
+    if (!LoadedForm1()) {
+        // deleted by its own unload, or by Reset
+        all().form1 = new ::Form1(all().results, [] { return all().random.Next(); });
+    }
     return *all().form1;
 }
 
 ::form2 &form2()
 {
-    if (!loaded(all().form2))
-        all().form2 = new ::form2(&Form1());
-    return *all().form2;
+    return Form1().form2();
 }
 
 ::Form3 &Form3()
 {
-    if (!loaded(all().form3))
-        all().form3 = new ::Form3(&Form1());
-    return *all().form3;
+    return Form1().Form3();
 }
 
 ::Form1 *LoadedForm1()
 {
-    return loaded(all().form1);
+    ::Form1 *const main = all().form1;
+    return main && !main->IsUnloaded() ? main : nullptr;
 }
 
 ::form2 *Loadedform2()
 {
-    return loaded(all().form2);
+    const ::Form1 *const main = LoadedForm1();
+    return main ? main->loadedform2() : nullptr;
 }
 
 ::Form3 *LoadedForm3()
 {
-    return loaded(all().form3);
+    const ::Form1 *const main = LoadedForm1();
+    return main ? main->loadedForm3() : nullptr;
 }
 
 draw::Random &Rnd()
@@ -85,8 +76,6 @@ draw::Results &results()
 
 void Reset()
 {
-    delete all().form3.data();
-    delete all().form2.data();
     delete all().form1.data();
     all().random = draw::Random{};
     all().results = draw::Results{};

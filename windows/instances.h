@@ -1,22 +1,23 @@
 #pragma once
 
-// The single instance of each window, created and loaded on first
-// reference, the program's random sequence, and the draw's results, which
-// outlive the draw window. A window that has been unloaded is loaded afresh
-// by its next reference.
+// The program's single main window, created and loaded on first reference,
+// with the draw and About windows that it owns, the program's random
+// sequence, and the draw's results, which outlive the draw window. A window
+// that has been unloaded is loaded afresh by its next reference.
 
 class Form1;
 class form2;
 class Form3;
 
 namespace draw {
-class Results;
 class Random;
+class Results;
 } // namespace draw
 
 namespace instances {
 
 ::Form1 &Form1();
+// The main window's draw and About windows; each loads the main window first.
 ::form2 &form2();
 ::Form3 &Form3();
 
@@ -30,9 +31,9 @@ namespace instances {
 // The draw's results for the whole run.
 [[nodiscard]] draw::Results &results();
 
-// Destroys every window without running its handlers, forgets the kept
-// results, and seeds a new random sequence from std::random_device: the end
-// of the program, or a fresh start in a test.
+// Destroys every window without running its handlers, forgets the results,
+// and seeds a new random sequence from std::random_device: the end of the
+// program, or a fresh start in a test.
 void Reset();
 
 } // namespace instances
