@@ -197,10 +197,18 @@ std::vector<fs::path> layerSources(const fs::path &root)
     return sources;
 }
 
-// Every loop of quoted includes among the layers' files, each as
-// "a.h -> b.h -> a.h", found once from its first file in path order.
-std::vector<std::string> includeLoops(const fs::path &root)
+// What a loop is made of: single files, or classes, a header and its
+// source together ("windows/form1" for form1.h and form1.cpp), as a reader
+// of the code takes them.
+enum class Unit { File, Class };
+
+// Every loop of quoted includes among the layers' files, or among their
+// classes, each as "a.h -> b.h -> a.h", found once from its first unit in
+// path order. A source including its own header is no loop.
+std::vector<std::string> includeLoops(const fs::path &root, Unit unit = Unit::File)
 {
+    const auto unitOf
+        = [unit](const fs::path &file) { return unit == Unit::File ? file : fs::path(file).replace_extension(); };
     std::map<fs::path, std::vector<fs::path>> includes;
     for (const fs::path &file : layerSources(root)) {
         std::ifstream in(file);
@@ -209,8 +217,8 @@ std::vector<std::string> includeLoops(const fs::path &root)
             const std::optional<Include> include = includeOf(text);
             if (include && include->open == '"') {
                 const fs::path target = resolved(root, file, include->header);
-                if (fs::exists(target))
-                    includes[file].push_back(target);
+                if (fs::exists(target) && unitOf(target) != unitOf(file))
+                    includes[unitOf(file)].push_back(unitOf(target));
             }
         }
     }
@@ -290,6 +298,17 @@ TEST(Layers, TheSourcesIncludeDownwardsOnly)
 TEST(Layers, NoFilesIncludeEachOtherInALoop)
 {
     const std::vector<std::string> loops = includeLoops(fs::path(ZD_SOURCE_DIR));
+    for (const std::string &loop : loops)
+        ADD_FAILURE() << loop;
+    EXPECT_TRUE(loops.empty());
+}
+
+// Two classes whose sources include each other's headers call each other,
+// though no header includes its way round: a window that fetches from the
+// window that opens it, or a class that installs the interface describing it.
+TEST(Layers, NoClassesIncludeEachOtherInALoop)
+{
+    const std::vector<std::string> loops = includeLoops(fs::path(ZD_SOURCE_DIR), Unit::Class);
     for (const std::string &loop : loops)
         ADD_FAILURE() << loop;
     EXPECT_TRUE(loops.empty());
@@ -401,6 +420,17 @@ TEST_F(PlantedLoop, AHeaderIncludedFromTwoPlacesIsNoLoop)
     write("windows/c.h", "#pragma once\n#include \"forms/label.h\"\n");
     write("windows/a.cpp", "#include \"a.h\"\n");
     EXPECT_TRUE(includeLoops(m_root).empty());
+    EXPECT_TRUE(includeLoops(m_root, Unit::Class).empty());
+}
+
+TEST_F(PlantedLoop, SourcesIncludingEachOthersHeadersAreAClassLoop)
+{
+    write("windows/a.h", "#pragma once\n");
+    write("windows/a.cpp", "#include \"a.h\"\n#include \"b.h\"\n");
+    write("windows/b.h", "#pragma once\n#include \"forms/label.h\"\n");
+    write("windows/b.cpp", "#include \"b.h\"\n#include \"windows/a.h\"\n");
+    EXPECT_TRUE(includeLoops(m_root).empty());
+    EXPECT_EQ(includeLoops(m_root, Unit::Class), std::vector<std::string>{"windows/a -> windows/b -> windows/a"});
 }
 
 } // namespace
