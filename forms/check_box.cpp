@@ -1,7 +1,6 @@
 #include "check_box.h"
 
-#include "form.h"
-#include "remote_keys.h"
+#include "button_keys.h"
 
 #include <QKeyEvent>
 
@@ -16,30 +15,17 @@ CheckBox::CheckBox(QWidget *parent, const QString &name, const QString &caption,
     connect(this, &QCheckBox::clicked, this, &CheckBox::Click);
 }
 
+// Space presses the option; Return and Enter do not.
 void CheckBox::keyPressEvent(QKeyEvent *event)
 {
-    if (IsRemoteKey(*event)) {
-        event->accept();
-        if (IsRemoteNext(*event) && PressActs(*this, *event))
-            emit RemoteNext();
-        return;
-    }
-    if (event->key() == Qt::Key_Space) {
-        if (PressActs(*this, *event))
-            click();
-        event->accept();
-        return;
-    }
-    QCheckBox::keyPressEvent(event);
+    if (!takeButtonPress(*this, *event, {KeyRole::Press}, [this] { emit RemoteNext(); }))
+        QCheckBox::keyPressEvent(event);
 }
 
 void CheckBox::keyReleaseEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Space) {
-        event->accept();
-        return;
-    }
-    QCheckBox::keyReleaseEvent(event);
+    if (!takeButtonRelease(*event, {KeyRole::Press}))
+        QCheckBox::keyReleaseEvent(event);
 }
 
 } // namespace forms

@@ -2,8 +2,8 @@
 
 // A check box whose Value is 0 (unchecked) or 1 (checked); a user's click
 // toggles it and then raises Click. Space toggles it at the press, and a
-// held Space once (see HeldKeys). A presentation remote's keys
-// (forms/remote_keys.h) never move the focus; its "next" raises RemoteNext.
+// held Space once (see button_keys.h). A presentation remote's keys
+// (KeyRole) never move the focus; its "next" raises RemoteNext.
 
 #include "extent.h"
 

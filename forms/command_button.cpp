@@ -1,24 +1,10 @@
 #include "command_button.h"
 
-#include "form.h"
-#include "remote_keys.h"
+#include "button_keys.h"
 
 #include <QKeyEvent>
 
 namespace forms {
-
-namespace {
-
-// Space as the toolkit takes it, with any modifiers; Enter without any.
-bool isClickKey(const QKeyEvent &event)
-{
-    if (event.key() == Qt::Key_Space)
-        return true;
-    const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
-    return enter && (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-}
-
-} // namespace
 
 CommandButton::CommandButton(QWidget *parent, const QString &name, const QString &caption, const TwipsRect &rect)
     : QPushButton(caption, parent),
@@ -30,30 +16,14 @@ CommandButton::CommandButton(QWidget *parent, const QString &name, const QString
 
 void CommandButton::keyPressEvent(QKeyEvent *event)
 {
-    if (IsRemoteKey(*event)) {
-        event->accept();
-        if (IsRemoteNext(*event) && PressActs(*this, *event))
-            emit RemoteNext();
-        return;
-    }
-    if (isClickKey(*event)) {
-        // At the press, not the release as the toolkit clicks on Space: a
-        // release may turn out to be a held key's repeat.
-        if (PressActs(*this, *event))
-            click();
-        event->accept();
-        return;
-    }
-    QPushButton::keyPressEvent(event);
+    if (!takeButtonPress(*this, *event, {KeyRole::Press, KeyRole::Enter}, [this] { emit RemoteNext(); }))
+        QPushButton::keyPressEvent(event);
 }
 
 void CommandButton::keyReleaseEvent(QKeyEvent *event)
 {
-    if (isClickKey(*event)) {
-        event->accept();
-        return;
-    }
-    QPushButton::keyReleaseEvent(event);
+    if (!takeButtonRelease(*event, {KeyRole::Press, KeyRole::Enter}))
+        QPushButton::keyReleaseEvent(event);
 }
 
 bool CommandButton::focusNextPrevChild(bool next)

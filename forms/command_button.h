@@ -2,11 +2,11 @@
 
 // A command button placed in twips. Space, Enter, Return and keypad Enter
 // click it when it has the focus, at the press, and a held key clicks once
-// (see HeldKeys). Disabling it while it has the focus leaves
-// the focus waiting on its window rather than handing it to the next
-// control, which could be a button the user never chose. A presentation
-// remote's keys (forms/remote_keys.h) never move the focus; its "next"
-// raises RemoteNext, for the window to decide what it means.
+// (see button_keys.h). Disabling it while it has the focus leaves the focus
+// waiting on its window rather than handing it to the next control, which
+// could be a button the user never chose. A presentation remote's keys
+// (KeyRole) never move the focus; its "next" raises RemoteNext, for the
+// window to decide what it means.
 
 #include "extent.h"
 

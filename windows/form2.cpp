@@ -8,6 +8,7 @@
 #include "forms/command_button.h"
 #include "forms/fonts.h"
 #include "forms/handler.h"
+#include "forms/key_roles.h"
 #include "forms/label.h"
 #include "forms/list_box.h"
 #include "forms/message_box.h"
@@ -86,14 +87,8 @@ public:
     [[nodiscard]] bool allDrawn() const override { return m_draw.State().Exhausted(); }
     [[nodiscard]] QString allDrawnText() const override { return form2::allDrawnText(); }
 
-    // Start when start is enabled, otherwise stop when stop is enabled.
-    void advance() override
-    {
-        if (m_draw.Command1().isEnabled())
-            m_draw.Command1_Click();
-        else if (m_draw.Command2().isEnabled())
-            m_draw.Command2_Click();
-    }
+    // What the remote's "next" does on the draw window's buttons.
+    void advance() override { m_draw.RemoteNext(); }
 
     void leave() override { m_draw.leaveStage(); }
 
@@ -166,15 +161,15 @@ form2::form2(forms::Form &owner, const forms::TextBox &candidates, draw::Results
     connect(m_Check1, &forms::CheckBox::RemoteNext, this, forms::Handler(this, &form2::RemoteNext));
 
     // Ctrl+Z in Text1 is the box's own undo, which takes the key before this.
-    auto *const restoreKey = new QShortcut(QKeySequence::Undo, this);
+    auto *const restoreKey = new QShortcut(this);
+    restoreKey->setKeys(forms::keySequences(forms::KeyRole::Restore));
     restoreKey->setAutoRepeat(false);
     connect(restoreKey, &QShortcut::activated, this, forms::Handler(this, &form2::RestoreResults));
     m_List1->OfferRestore([this] { return CanRestoreResults(); });
     connect(m_List1, &forms::ListBox::Restore, this, forms::Handler(this, &form2::RestoreResults));
 
-    // F11 as in a browser, F5 (Shift+F5 on some remotes) as in a slide show.
     auto *const stageKeys = new QShortcut(this);
-    stageKeys->setKeys({QKeySequence(Qt::Key_F11), QKeySequence(Qt::Key_F5), QKeySequence(Qt::SHIFT | Qt::Key_F5)});
+    stageKeys->setKeys(forms::keySequences(forms::KeyRole::Stage));
     stageKeys->setAutoRepeat(false);
     connect(stageKeys, &QShortcut::activated, this, forms::Handler(this, &form2::openStage));
     connect(m_Label1, &forms::Label::DblClick, this, forms::Handler(this, &form2::openStage));

@@ -6,6 +6,7 @@
 #include "forms/fonts.h"
 #include "forms/form.h"
 #include "forms/handler.h"
+#include "forms/key_roles.h"
 #include "forms/line_fitter.h"
 
 #include <QAccessible>
@@ -41,26 +42,6 @@ constexpr qreal kMinimumResultSize = 1.0 / 30;
 constexpr qreal kMinimumNoticeSize = 1.0 / 12;
 // Of a result row's height, the text's line height.
 constexpr qreal kResultLineFill = 0.8;
-
-bool isAdvanceKey(int key)
-{
-    switch (key) {
-    case Qt::Key_Space:
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_PageDown:
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isLeaveKey(int key)
-{
-    return key == Qt::Key_Escape || key == Qt::Key_F11 || key == Qt::Key_F5;
-}
 
 // Where `line` goes so that its ink is centred in `box`, as far as `bounds`
 // allow.
@@ -291,10 +272,9 @@ void Stage::keyPressEvent(QKeyEvent *event)
     // receives, so a key held while the stage opened or closed stays held.
     if (!forms::PressActs(*parentWidget(), *event))
         return;
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if (isLeaveKey(event->key()) && (modifiers & ~Qt::ShiftModifier) == Qt::NoModifier)
+    if (forms::hasRole(*event, forms::KeyRole::Leave))
         forms::RunHandler([this] { m_feed.leave(); });
-    else if (isAdvanceKey(event->key()) && modifiers == Qt::NoModifier)
+    else if (forms::hasRole(*event, forms::KeyRole::Advance))
         forms::RunHandler([this] { m_feed.advance(); });
 }
 

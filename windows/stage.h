@@ -7,10 +7,10 @@
 // and drives the draw only through what the feed offers. It keeps nothing
 // but what it shows.
 //
-// Keys: Space, Enter, Return, keypad Enter, PageDown, Right and Down, what
-// presentation remotes send for "next", advance the draw (start, or stop
-// while it rolls); Esc, F11 and F5 leave. No other key
-// and no click does anything, so nothing on the stage can lose the results.
+// Keys (forms::KeyRole): Space, Enter, Return, keypad Enter, PageDown, Right
+// and Down, what presentation remotes send for "next", advance the draw
+// (start, or stop while it rolls); Esc, F11 and F5 leave. No other key and
+// no click does anything, so nothing on the stage can lose the results.
 // Whenever another window of the program closes (About, a message box), the
 // stage takes the keys back, so that a remote keeps working.
 //
