@@ -1,6 +1,6 @@
 #include "button_keys.h"
 
-#include "form.h"
+#include "keyboard.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
@@ -23,13 +23,13 @@ bool takeButtonPress(QAbstractButton &control, QKeyEvent &event, std::initialize
 {
     if (hasRole(event, KeyRole::Remote)) {
         event.accept();
-        if (hasRole(event, KeyRole::Next) && PressActs(control, event))
+        if (hasRole(event, KeyRole::Next) && Keyboard::pressActs(event))
             next();
         return true;
     }
     if (!playsAny(event, presses))
         return false;
-    if (PressActs(control, event))
+    if (Keyboard::pressActs(event))
         control.click();
     event.accept();
     return true;

@@ -4,7 +4,7 @@
 // roles: the remote's keys never move the focus, and its "next" runs
 // `next`; the keys that press the control click it at the press, not at
 // the release as the toolkit does, since a release may turn out to be a
-// held key's repeat, and a held key clicks once (HeldKeys).
+// held key's repeat, and a held key clicks once (Keyboard).
 
 #include "key_roles.h"
 

@@ -4,9 +4,7 @@
 #include "twips.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QScreen>
 #include <QStyle>
 #include <QWindow>
@@ -20,7 +18,6 @@ Form::Form(QWidget *owner, Qt::WindowFlags flags, float clientWidth, float clien
 {
     resize(static_cast<int>(std::lround(clientWidth / kTwipsPerPixel)),
            static_cast<int>(std::lround(clientHeight / kTwipsPerPixel)));
-    QCoreApplication::instance()->installEventFilter(this);
 }
 
 float Form::ScaleWidth() const
@@ -119,42 +116,6 @@ void Form::closeEvent(QCloseEvent *event)
     }
     event->accept();
     RunHandler([this] { Unload(); });
-}
-
-bool Form::eventFilter(QObject *watched, QEvent *event)
-{
-    const QEvent::Type type = event->type();
-    if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
-        return QWidget::eventFilter(watched, event);
-    const auto *const key = static_cast<const QKeyEvent *>(event);
-    const bool seen = event == m_lastKeyEvent && type == m_lastKeyType && key->key() == m_lastKey
-        && key->timestamp() == m_lastKeyTime && key->isAutoRepeat() == m_lastKeyRepeat;
-    if (!seen) {
-        m_lastKeyEvent = event;
-        m_lastKeyType = type;
-        m_lastKey = key->key();
-        m_lastKeyTime = key->timestamp();
-        m_lastKeyRepeat = key->isAutoRepeat();
-        if (type == QEvent::KeyPress)
-            m_lastPressActs = m_heldKeys.press(*key);
-        else
-            m_heldKeys.release(*key);
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
-bool Form::pressActs(const QKeyEvent &event) const
-{
-    const bool recorded = &event == m_lastKeyEvent && m_lastKeyType == QEvent::KeyPress && event.key() == m_lastKey
-        && event.timestamp() == m_lastKeyTime && event.isAutoRepeat() == m_lastKeyRepeat;
-    return recorded ? m_lastPressActs : !event.isAutoRepeat();
-}
-
-bool PressActs(const QWidget &control, const QKeyEvent &event)
-{
-    if (const auto *const form = qobject_cast<const Form *>(control.window()))
-        return form->pressActs(event);
-    return !event.isAutoRepeat();
 }
 
 bool WindowSystemPlacesWindows()

@@ -7,10 +7,6 @@
 // the window and destroys it with its controls. Closing it by its close box
 // or the window system asks Form_QueryUnload first, which may cancel.
 //
-// Every window follows every key the program receives (HeldKeys), so that
-// its controls can tell a held key's repeats from new presses even when the
-// focus moved while the key was down.
-//
 // On Wayland a program can neither place its windows nor bring one back
 // from minimised: the compositor never says that a window was minimised,
 // and keeps activation to itself where it offers none (xdg-activation)
@@ -18,12 +14,9 @@
 // its own title bar (Qt draws that) is remembered as such until it is
 // active again, and comes back by being mapped anew.
 
-#include "held_keys.h"
-
 #include <QPointer>
 #include <QWidget>
 
-class QKeyEvent;
 class QWindow;
 
 namespace forms {
@@ -53,10 +46,6 @@ public:
     // button that was disabled while it had the focus left it.
     [[nodiscard]] bool FocusWaiting() const { return focusWidget() == this; }
 
-    // Whether `event`, a press that reaches a control of this window, acts:
-    // false for the repeats of a key held down.
-    [[nodiscard]] bool pressActs(const QKeyEvent &event) const;
-
 protected:
     // `owner` becomes the window's parent; the window stays a window of its own.
     Form(QWidget *owner, Qt::WindowFlags flags, float clientWidth, float clientHeight);
@@ -71,7 +60,6 @@ protected:
     void closeEvent(QCloseEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void centreOnScreen();
@@ -82,16 +70,6 @@ private:
     // Minimised where the window system does not say so (Wayland).
     bool m_minimisedUnseen = false;
     QPointer<QWindow> m_followedWindow;
-
-    HeldKeys m_heldKeys;
-    // The last key event recorded: the filter sees an event again at each
-    // parent it is passed on to.
-    const QEvent *m_lastKeyEvent = nullptr;
-    int m_lastKeyType = 0;
-    int m_lastKey = 0;
-    quint64 m_lastKeyTime = 0;
-    bool m_lastKeyRepeat = false;
-    bool m_lastPressActs = true;
 };
 
 // Whether the window system places every window itself, each time it maps
@@ -99,9 +77,5 @@ private:
 // (Wayland). There a window hidden and shown again comes back somewhere
 // else; only the screen a window is on is known.
 [[nodiscard]] bool WindowSystemPlacesWindows();
-
-// Whether `event`, a press that reaches `control`, acts: as its window
-// answers, or, outside the program's windows, unless it is marked a repeat.
-[[nodiscard]] bool PressActs(const QWidget &control, const QKeyEvent &event);
 
 } // namespace forms

@@ -8,8 +8,8 @@
 // release is read, neither is marked. So a release followed by a press of
 // the same key with the same time is a repeat too, not a release.
 //
-// Fed every press and release the program receives, it answers for each
-// press whether it acts. Events without a time (0), as tests send them
+// Fed every press and release the program receives (Keyboard), it answers
+// for each press whether it acts. Events without a time (0), as tests send them
 // without one, never pair: there a release is always a release.
 
 #include <QHash>
@@ -28,6 +28,10 @@ public:
 
     bool press(const QKeyEvent &event);
     void release(const QKeyEvent &event);
+
+    // Every key counts as released, its release gone to another program:
+    // the next press of each acts.
+    void releaseAll() { m_keys.clear(); }
 
     // Whether `key` counts as held down now.
     [[nodiscard]] bool isHeld(int key) const;

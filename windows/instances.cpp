@@ -2,8 +2,10 @@
 
 #include "draw/random.h"
 #include "draw/results.h"
+#include "forms/keyboard.h"
 #include "windows/form1.h"
 
+#include <QApplication>
 #include <QPointer>
 
 namespace instances {
@@ -15,6 +17,7 @@ struct Instances
     // The main window deletes itself when unloaded (deferred), with the
     // windows it owns; Reset deletes what is still there.
     QPointer<::Form1> form1;
+    QPointer<forms::Keyboard> keyboard; // owned by the application
     draw::Random random;
     draw::Results results;
 };
@@ -29,6 +32,8 @@ Instances &all()
 
 ::Form1 &Form1()
 {
+    if (!all().keyboard)
+        all().keyboard = new forms::Keyboard(*qApp);
     if (!LoadedForm1()) {
         // deleted by its own unload, or by Reset
         all().form1 = new ::Form1(all().results, [] { return all().random.Next(); });
@@ -77,6 +82,7 @@ draw::Results &results()
 void Reset()
 {
     delete all().form1.data();
+    delete all().keyboard.data();
     all().random = draw::Random{};
     all().results = draw::Results{};
 }

@@ -1,9 +1,10 @@
 #pragma once
 
 // The program's single main window, created and loaded on first reference,
-// with the draw and About windows that it owns, the program's random
-// sequence, and the draw's results, which outlive the draw window. A window
-// that has been unloaded is loaded afresh by its next reference.
+// with the draw and About windows that it owns; the keyboard that all the
+// windows read, made with the main window; the program's random sequence;
+// and the draw's results, which outlive the draw window. A window that has
+// been unloaded is loaded afresh by its next reference.
 
 class Form1;
 class form2;
@@ -31,9 +32,9 @@ namespace instances {
 // The draw's results for the whole run.
 [[nodiscard]] draw::Results &results();
 
-// Destroys every window without running its handlers, forgets the results,
-// and seeds a new random sequence from std::random_device: the end of the
-// program, or a fresh start in a test.
+// Destroys every window without running its handlers and the keyboard,
+// forgets the results, and seeds a new random sequence from
+// std::random_device: the end of the program, or a fresh start in a test.
 void Reset();
 
 } // namespace instances

@@ -7,6 +7,7 @@
 #include "forms/form.h"
 #include "forms/handler.h"
 #include "forms/key_roles.h"
+#include "forms/keyboard.h"
 #include "forms/line_fitter.h"
 
 #include <QAccessible>
@@ -268,9 +269,9 @@ void Stage::keyPressEvent(QKeyEvent *event)
 {
     // Every key stops here: none reaches the draw window.
     event->accept();
-    // A held key acts once. The draw window follows every key the program
-    // receives, so a key held while the stage opened or closed stays held.
-    if (!forms::PressActs(*parentWidget(), *event))
+    // A held key acts once. The program's keyboard follows every key, so a
+    // key held while the stage opened or closed stays held.
+    if (!forms::Keyboard::pressActs(*event))
         return;
     if (forms::hasRole(*event, forms::KeyRole::Leave))
         forms::RunHandler([this] { m_feed.leave(); });
