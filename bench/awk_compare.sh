@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Compares entries::FilterDuplicates with awk '!seen[$0]++' on the same
+# Compares entries::filterDuplicates with awk '!seen[$0]++' on the same
 # generated name lists (see entries_bench.cpp), written as UTF-8 lines.
 #
 #   bench/awk_compare.sh [BENCH_BINARY] [ENTRIES...]

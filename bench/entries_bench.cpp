@@ -1,4 +1,4 @@
-// Speed and memory of entries::FilterDuplicates on generated name lists.
+// Speed and memory of entries::filterDuplicates on generated name lists.
 //
 //   zd_entries_bench                      realistic lists up to 10^7 and worst cases
 //   zd_entries_bench --quick              realistic lists up to 10^6, the reference only up to 10^5
@@ -6,7 +6,7 @@
 //   zd_entries_bench --worst-small        worst cases at the smaller size only
 //   zd_entries_bench --write-utf8 N FILE  the realistic list of N entries as
 //                                         UTF-8 lines, for awk_compare.sh
-//   zd_entries_bench --time-filter N R    best-of-R seconds of FilterDuplicates
+//   zd_entries_bench --time-filter N R    best-of-R seconds of filterDuplicates
 //                                         on that list, in memory
 //   zd_entries_bench --filter-file FILE   reads UTF-8 lines, filters them and
 //                                         writes the kept lines to stdout
@@ -195,7 +195,7 @@ std::u16string PlainSetFilter(std::u16string_view source)
         const std::size_t sep = source.find(u"\r\n", start);
         const std::u16string_view entry
             = source.substr(start, sep == std::u16string_view::npos ? std::u16string_view::npos : sep - start);
-        std::u16string key = entries::EntryKey(entry);
+        std::u16string key = entries::entryKey(entry);
         if (!key.empty() && seen.insert(std::move(key)).second) {
             if (!result.empty())
                 result += u"\r\n";
@@ -225,7 +225,7 @@ void RealisticTable(bool quick)
     for (const std::size_t n : sizes) {
         const std::u16string source = Join(RealisticEntries(n, 20240601 + n));
         const int repeats = n <= 10000 ? 50 : n <= 1000000 ? 10 : 5;
-        const Run fast = Measure(entries::FilterDuplicates, source, repeats);
+        const Run fast = Measure(entries::filterDuplicates, source, repeats);
         const Run plain = Measure(PlainSetFilter, source, n <= 1000000 ? 3 : 1);
         char same[8] = "-";
         if (n <= (quick ? 100000u : 1000000u)) {
@@ -376,7 +376,7 @@ void WorstCaseTable(const std::vector<std::size_t> &sizes)
     for (const auto &c : WorstCases()) {
         for (const std::size_t size : sizes) {
             const std::u16string source = c.make(size);
-            const Run run = Measure(entries::FilterDuplicates, source, size <= 1000000 ? 3 : 2);
+            const Run run = Measure(entries::filterDuplicates, source, size <= 1000000 ? 3 : 2);
             const double heap = PerUnit(run.peakHeap, source.size());
             worstHeap = std::max(worstHeap, heap);
             std::printf("%-42s %9zu %8zu %9.1f %9.1f %8.2f %7.1f %7.1f\n", c.name, source.size(),
@@ -501,7 +501,7 @@ int WriteUtf8(std::size_t count, const char *path)
 int TimeFilter(std::size_t count, int repeats)
 {
     const std::u16string source = Join(RealisticEntries(count, 20240601 + count));
-    const Run run = Measure(entries::FilterDuplicates, source, std::max(repeats, 1));
+    const Run run = Measure(entries::filterDuplicates, source, std::max(repeats, 1));
     std::printf("%.6f %.6f %zu %zu\n", run.wallSeconds, run.cpuSeconds, EntryCountOf(source), EntryCountOf(run.result));
     return 0;
 }
@@ -512,7 +512,7 @@ int FilterFile(const char *path)
     std::string bytes(static_cast<std::size_t>(std::max<std::streamoff>(file.tellg(), 0)), '\0');
     file.seekg(0);
     file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    const std::string out = Utf8Lines(entries::FilterDuplicates(LinesFromUtf8(bytes)));
+    const std::string out = Utf8Lines(entries::filterDuplicates(LinesFromUtf8(bytes)));
     std::fwrite(out.data(), 1, out.size(), stdout);
     return 0;
 }

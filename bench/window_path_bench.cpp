@@ -167,7 +167,7 @@ int main(int argc, char *argv[])
     QTest::mouseClick(&button(draw, "Command1"), Qt::LeftButton);
     char note[96];
     const Time repeatTick = tickCost(draw, 20000);
-    std::snprintf(note, sizeof note, "(%d candidates, repetition allowed)", draw.State().LastIndex() + 1);
+    std::snprintf(note, sizeof note, "(%d candidates, repetition allowed)", draw.State().lastIndex() + 1);
     row("one rolling tick, average of 20,000", repeatTick, note);
 
     QTest::mouseClick(draw.findChild<QWidget *>(QStringLiteral("Check1")), Qt::LeftButton, {}, QPoint(4, 4));

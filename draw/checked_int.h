@@ -7,7 +7,7 @@
 
 namespace draw {
 
-[[nodiscard]] inline std::int32_t CheckedAdd(std::int32_t a, std::int32_t b)
+[[nodiscard]] inline std::int32_t checkedAdd(std::int32_t a, std::int32_t b)
 {
     std::int32_t sum = 0;
     if (__builtin_add_overflow(a, b, &sum))
@@ -15,7 +15,7 @@ namespace draw {
     return sum;
 }
 
-[[nodiscard]] inline std::int32_t CheckedSub(std::int32_t a, std::int32_t b)
+[[nodiscard]] inline std::int32_t checkedSub(std::int32_t a, std::int32_t b)
 {
     std::int32_t difference = 0;
     if (__builtin_sub_overflow(a, b, &difference))

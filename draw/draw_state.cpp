@@ -12,43 +12,43 @@
 
 namespace draw {
 
-void DrawState::Load(std::u16string_view text)
+void DrawState::load(std::u16string_view text)
 {
     const std::vector<std::u16string_view> list = entries::SplitEntries(text);
     std::vector<std::u16string> candidates;
     candidates.reserve(list.size());
     for (const std::u16string_view entry : list) {
         // A blank line would win as an empty result that names nobody.
-        if (!entries::IsBlankEntry(entry))
+        if (!entries::isBlankEntry(entry))
             candidates.emplace_back(entry);
     }
     if (candidates.size() > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         throw std::overflow_error("candidate count does not fit 32 bits");
-    m_lastIndex = CheckedSub(static_cast<std::int32_t>(candidates.size()), 1);
+    m_lastIndex = checkedSub(static_cast<std::int32_t>(candidates.size()), 1);
     m_allEntries = std::move(candidates);
     m_pool = m_allEntries;
 }
 
-void DrawState::CommitPicked(const std::function<void(const Result &result)> &record)
+void DrawState::commitPicked(const std::function<void(const Result &result)> &record)
 {
-    record(Result{m_resultNo, Picked(), true});
-    AdvanceNumbering();
-    RemovePicked();
+    record(Result{m_resultNo, picked(), true});
+    advanceNumbering();
+    removePicked();
 }
 
-void DrawState::AdvanceNumbering()
+void DrawState::advanceNumbering()
 {
-    m_resultNo = CheckedAdd(m_resultNo, 1);
+    m_resultNo = checkedAdd(m_resultNo, 1);
 }
 
-void DrawState::ResumeNumbering(std::size_t count)
+void DrawState::resumeNumbering(std::size_t count)
 {
     if (count > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
         throw std::overflow_error("result count does not fit 32 bits");
-    m_resultNo = CheckedAdd(static_cast<std::int32_t>(count), 1);
+    m_resultNo = checkedAdd(static_cast<std::int32_t>(count), 1);
 }
 
-std::int32_t DrawState::IndexFor(double r) const
+std::int32_t DrawState::indexFor(double r) const
 {
     if (!(r >= 0.0 && r < 1.0))
         throw std::domain_error("random number outside [0, 1)");
@@ -58,59 +58,59 @@ std::int32_t DrawState::IndexFor(double r) const
     return static_cast<std::int32_t>(scaled);
 }
 
-const std::u16string &DrawState::PickFromAll(double r) const
+const std::u16string &DrawState::pickFromAll(double r) const
 {
-    return m_allEntries.at(static_cast<std::size_t>(IndexFor(r)));
+    return m_allEntries.at(static_cast<std::size_t>(indexFor(r)));
 }
 
-const std::u16string &DrawState::PickFromPool(double r)
+const std::u16string &DrawState::pickFromPool(double r)
 {
-    m_pickIndex = IndexFor(r);
+    m_pickIndex = indexFor(r);
     return m_pool.at(static_cast<std::size_t>(m_pickIndex));
 }
 
-const std::u16string &DrawState::Picked() const
+const std::u16string &DrawState::picked() const
 {
     if (m_pickIndex < 0 || m_pickIndex > m_lastIndex)
         throw std::out_of_range("pick index outside the pool");
     return m_pool.at(static_cast<std::size_t>(m_pickIndex));
 }
 
-void DrawState::RemovePicked()
+void DrawState::removePicked()
 {
     if (m_pickIndex < 0 || m_pickIndex > m_lastIndex)
         throw std::out_of_range("pick index outside the pool");
     if (m_pickIndex != m_lastIndex)
         m_pool.at(static_cast<std::size_t>(m_pickIndex)) = m_pool.at(static_cast<std::size_t>(m_lastIndex));
-    m_lastIndex = CheckedSub(m_lastIndex, 1);
+    m_lastIndex = checkedSub(m_lastIndex, 1);
 }
 
-void DrawState::RemoveWinners(const std::vector<std::u16string_view> &winners)
+void DrawState::removeWinners(const std::vector<std::u16string_view> &winners)
 {
     std::unordered_map<std::u16string, std::size_t> owed;
     owed.reserve(winners.size());
     for (const std::u16string_view winner : winners)
-        ++owed[entries::EntryKey(winner)];
+        ++owed[entries::entryKey(winner)];
     // From the top down, so that the candidate moved into a freed slot has
     // already been looked at.
     for (std::int32_t index = m_lastIndex; index >= 0 && !owed.empty(); --index) {
         const auto slot = static_cast<std::size_t>(index);
-        const auto debt = owed.find(entries::EntryKey(m_pool.at(slot)));
+        const auto debt = owed.find(entries::entryKey(m_pool.at(slot)));
         if (debt == owed.end())
             continue;
         if (--debt->second == 0)
             owed.erase(debt);
         if (index != m_lastIndex)
             m_pool.at(slot) = m_pool.at(static_cast<std::size_t>(m_lastIndex));
-        m_lastIndex = CheckedSub(m_lastIndex, 1);
+        m_lastIndex = checkedSub(m_lastIndex, 1);
     }
 }
 
-bool HasCandidates(std::u16string_view text)
+bool hasCandidates(std::u16string_view text)
 {
     // CR and LF are White_Space themselves, so the whole text is blank
     // exactly when every one of its entries is.
-    return !entries::IsBlankEntry(text);
+    return !entries::isBlankEntry(text);
 }
 
 } // namespace draw

@@ -7,7 +7,7 @@ namespace draw {
 
 namespace {
 
-std::mt19937_64 FromEntropy()
+std::mt19937_64 fromEntropy()
 {
     // 256 bits of the system's entropy, spread by seed_seq over the
     // engine's whole state rather than one 64-bit word of it.
@@ -21,7 +21,7 @@ std::mt19937_64 FromEntropy()
 } // namespace
 
 Random::Random()
-    : m_engine(FromEntropy())
+    : m_engine(fromEntropy())
 {}
 
 } // namespace draw

@@ -21,10 +21,10 @@ public:
 
     // The same sequence for the same seed: for tests whose numbers must be
     // reproducible. The program itself never calls it.
-    [[nodiscard]] static Random WithSeed(std::uint64_t seed) { return Random(std::mt19937_64(seed)); }
+    [[nodiscard]] static Random withSeed(std::uint64_t seed) { return Random(std::mt19937_64(seed)); }
 
     // The next number r of the sequence, 0 <= r < 1 strictly.
-    [[nodiscard]] double Next()
+    [[nodiscard]] double next()
     {
         // The top 53 bits scaled by 2^-53: exact in a double and never 1.0,
         // unlike generate_canonical, which may round up.

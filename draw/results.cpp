@@ -5,7 +5,7 @@
 
 namespace draw {
 
-std::u16string ResultLine(std::int32_t resultNo, std::u16string_view candidate)
+std::u16string resultLine(std::int32_t resultNo, std::u16string_view candidate)
 {
     const std::string digits = std::to_string(resultNo);
     std::u16string line(digits.begin(), digits.end());
@@ -14,9 +14,9 @@ std::u16string ResultLine(std::int32_t resultNo, std::u16string_view candidate)
     return line;
 }
 
-std::u16string ResultLine(const Result &result)
+std::u16string resultLine(const Result &result)
 {
-    return ResultLine(result.number, result.candidate);
+    return resultLine(result.number, result.candidate);
 }
 
 void Results::add(Result result)

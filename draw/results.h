@@ -28,8 +28,8 @@ struct Result
 using ResultSet = std::vector<Result>;
 
 // "3：abc": the result number in decimal, a full-width colon, the candidate.
-[[nodiscard]] std::u16string ResultLine(std::int32_t resultNo, std::u16string_view candidate);
-[[nodiscard]] std::u16string ResultLine(const Result &result);
+[[nodiscard]] std::u16string resultLine(std::int32_t resultNo, std::u16string_view candidate);
+[[nodiscard]] std::u16string resultLine(const Result &result);
 
 class Results
 {

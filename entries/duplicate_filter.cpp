@@ -38,7 +38,7 @@ struct Pending
     std::uint64_t hash;
 };
 
-inline void Prefetch(const void *address)
+inline void prefetch(const void *address)
 {
 #if defined(__GNUC__)
     __builtin_prefetch(address);
@@ -47,7 +47,7 @@ inline void Prefetch(const void *address)
 #endif
 }
 
-std::uint64_t Load4(const char16_t *units)
+std::uint64_t load4(const char16_t *units)
 {
     std::uint64_t word;
     std::memcpy(&word, units, sizeof word);
@@ -57,7 +57,7 @@ std::uint64_t Load4(const char16_t *units)
 constexpr std::uint64_t kPrime1 = 0x9E3779B185EBCA87ULL;
 constexpr std::uint64_t kPrime2 = 0xC2B2AE3D27D4EB4FULL;
 
-std::uint64_t Avalanche(std::uint64_t h)
+std::uint64_t avalanche(std::uint64_t h)
 {
     h ^= h >> 33;
     h *= 0xFF51AFD7ED558CCDULL;
@@ -68,23 +68,23 @@ std::uint64_t Avalanche(std::uint64_t h)
 }
 
 // Four units at a time, then a full avalanche.
-std::uint64_t HashLong(const char16_t *key, std::size_t length)
+std::uint64_t hashLong(const char16_t *key, std::size_t length)
 {
     std::uint64_t h = length * kPrime1;
     std::size_t i = 0;
     for (; i + 4 <= length; i += 4)
-        h = std::rotl(h ^ (Load4(key + i) * kPrime2), 31) * kPrime1;
+        h = std::rotl(h ^ (load4(key + i) * kPrime2), 31) * kPrime1;
     std::uint64_t tail = 0;
     for (std::size_t k = 0; i + k < length; ++k)
         tail |= static_cast<std::uint64_t>(key[i + k]) << (16 * k);
-    return Avalanche(std::rotl(h ^ (tail * kPrime2), 31) * kPrime1);
+    return avalanche(std::rotl(h ^ (tail * kPrime2), 31) * kPrime1);
 }
 
-bool SameUnits(const char16_t *a, const char16_t *b, std::size_t length)
+bool sameUnits(const char16_t *a, const char16_t *b, std::size_t length)
 {
     std::size_t i = 0;
     for (; i + 4 <= length; i += 4) {
-        if (Load4(a + i) != Load4(b + i))
+        if (load4(a + i) != load4(b + i))
             return false;
     }
     for (; i < length; ++i) {
@@ -95,7 +95,7 @@ bool SameUnits(const char16_t *a, const char16_t *b, std::size_t length)
 }
 
 // Whether `unit` may begin an invisible character: true for every unit for
-// which MayBeginIgnorable is, and for some others (Cyrillic, Arabic, emoji,
+// which mayBeginIgnorable is, and for some others (Cyrillic, Arabic, emoji,
 // full-width forms), never for Latin letters, digits or Han characters.
 // Without a branch, so that the compiler tests many units at once.
 constexpr bool MaySuspect(std::uint32_t unit)
@@ -107,7 +107,7 @@ constexpr bool MaySuspect(std::uint32_t unit)
 constexpr bool SuspectsEveryIgnorable()
 {
     for (std::uint32_t unit = 0; unit <= 0xFFFF; ++unit) {
-        if (MayBeginIgnorable(static_cast<char16_t>(unit)) && !MaySuspect(unit))
+        if (mayBeginIgnorable(static_cast<char16_t>(unit)) && !MaySuspect(unit))
             return false;
     }
     return true;
@@ -135,7 +135,7 @@ std::size_t NextSuspect(const char16_t *text, std::size_t from, std::size_t size
 // White_Space: at least as many as have a key. An entry ends at the CR of
 // the next CR LF; a lone CR or LF is part of it. LF is looked for four
 // units at a time, since most entries are a few units long.
-std::size_t FindEntries(const char16_t *text, std::size_t size, std::uint32_t *ends, std::size_t &nonBlank)
+std::size_t findEntries(const char16_t *text, std::size_t size, std::uint32_t *ends, std::size_t &nonBlank)
 {
     constexpr std::uint64_t kLanes = 0x0001000100010001ULL;
     std::size_t count = 0;
@@ -152,7 +152,7 @@ std::size_t FindEntries(const char16_t *text, std::size_t size, std::uint32_t *e
                     ++lf;
                 break;
             }
-            const std::uint64_t x = Load4(text + lf) ^ (u'\n' * kLanes);
+            const std::uint64_t x = load4(text + lf) ^ (u'\n' * kLanes);
             // The lowest flagged lane is the first unit equal to LF; borrows
             // only flag lanes above it.
             const std::uint64_t zero = (x - kLanes) & ~x & (0x8000 * kLanes);
@@ -167,7 +167,7 @@ std::size_t FindEntries(const char16_t *text, std::size_t size, std::uint32_t *e
         }
         const std::size_t end = lf < size ? lf - 1 : size;
         std::size_t first = begin;
-        while (first < end && IsWhiteSpace(text[first]))
+        while (first < end && isWhiteSpace(text[first]))
             ++first;
         nonBlank += first < end;
         ends[count++] = static_cast<std::uint32_t>(end);
@@ -186,7 +186,7 @@ std::size_t FindEntries(const char16_t *text, std::size_t size, std::uint32_t *e
 // whose prefetch has brought the key's slot into the cache by then: with a
 // million names the table is far larger than the cache, and waiting for
 // each slot in turn would double the time.
-std::u16string FilterDuplicates(std::u16string_view source)
+std::u16string filterDuplicates(std::u16string_view source)
 {
     const std::size_t size = source.size();
     if (size == 0)
@@ -199,7 +199,7 @@ std::u16string FilterDuplicates(std::u16string_view source)
     // Every entry but the last is followed by a separator.
     const auto ends = std::make_unique_for_overwrite<std::uint32_t[]>(size / 2 + 1);
     std::size_t nonBlank = 0;
-    const std::size_t count = FindEntries(text, size, ends.get(), nonBlank);
+    const std::size_t count = findEntries(text, size, ends.get(), nonBlank);
     if (nonBlank == 0)
         return {};
     const auto beginOf = [&](std::size_t i) -> std::size_t { return i == 0 ? 0 : ends[i - 1] + kSeparator.size(); };
@@ -245,14 +245,14 @@ std::u16string FilterDuplicates(std::u16string_view source)
             suspect = NextSuspect(text, ends[next], size);
         std::size_t begin = beginOf(next);
         std::size_t end = ends[next];
-        while (begin < end && IsWhiteSpace(text[begin]))
+        while (begin < end && isWhiteSpace(text[begin]))
             ++begin;
         Pending &key = ahead[next % kAhead];
         if (begin == end) {
             key.slot = 0; // blank
             return;
         }
-        while (IsWhiteSpace(text[end - 1]))
+        while (isWhiteSpace(text[end - 1]))
             --end;
         std::size_t length = end - begin;
         // Most entries hold no invisible character, and their key is the
@@ -260,9 +260,9 @@ std::u16string FilterDuplicates(std::u16string_view source)
         const char16_t *units = text + begin;
         std::uint32_t position = static_cast<std::uint32_t>(begin);
         std::size_t readable = size - begin;
-        if (mayHoldInvisible && std::any_of(units, units + length, MayBeginIgnorable)) {
+        if (mayHoldInvisible && std::any_of(units, units + length, mayBeginIgnorable)) {
             const std::size_t at = rewritten.size();
-            AppendEntryKey({units, length}, rewritten);
+            appendEntryKey({units, length}, rewritten);
             const std::size_t keyLength = rewritten.size() - at;
             if (keyLength == 0) {
                 key.slot = 0; // invisible characters and White_Space only
@@ -282,7 +282,7 @@ std::u16string FilterDuplicates(std::u16string_view source)
             // there may be none to read.
             std::uint64_t packed;
             if (readable >= 4) {
-                packed = Load4(units) & (~0ULL >> (16 * (4 - length)));
+                packed = load4(units) & (~0ULL >> (16 * (4 - length)));
             } else {
                 packed = 0;
                 for (std::size_t k = 0; k < length; ++k)
@@ -291,12 +291,12 @@ std::u16string FilterDuplicates(std::u16string_view source)
             if ((position & kRewritten) != 0)
                 rewritten.resize(position & ~kRewritten);
             key.slot = packed | static_cast<Slot>(length) << 48;
-            key.hash = Avalanche(key.slot);
+            key.hash = avalanche(key.slot);
         } else {
             key.slot = kLongKey | static_cast<Slot>(length) << 32 | position;
-            key.hash = HashLong(units, length);
+            key.hash = hashLong(units, length);
         }
-        Prefetch(&table[home(key.hash)]);
+        prefetch(&table[home(key.hash)]);
     };
     // Looks up the key of entry `i`, inserting it when new; whether it was
     // there.
@@ -313,7 +313,7 @@ std::u16string FilterDuplicates(std::u16string_view source)
             if (slot == key.slot)
                 return true; // the same short key
             if ((key.slot & kLongKey) != 0 && (slot & kLongKeyShape) == (key.slot & kLongKeyShape)
-                && SameUnits(unitsOf(slot), unitsOf(key.slot), static_cast<std::size_t>(key.slot >> 32 & 0x7FFFFFFF)))
+                && sameUnits(unitsOf(slot), unitsOf(key.slot), static_cast<std::size_t>(key.slot >> 32 & 0x7FFFFFFF)))
                 return true;
         }
     };

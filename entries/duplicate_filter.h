@@ -18,6 +18,6 @@ namespace entries {
 // Time grows linearly with the length of the source; memory stays under 24
 // bytes per source unit, the result included. Throws std::length_error for
 // a source of 2^31 units or more.
-[[nodiscard]] std::u16string FilterDuplicates(std::u16string_view source);
+[[nodiscard]] std::u16string filterDuplicates(std::u16string_view source);
 
 } // namespace entries

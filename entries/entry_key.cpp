@@ -2,11 +2,11 @@
 
 namespace entries {
 
-void AppendEntryKey(std::u16string_view entry, std::u16string &out)
+void appendEntryKey(std::u16string_view entry, std::u16string &out)
 {
     const std::size_t start = out.size();
     for (std::size_t at = 0; at < entry.size();) {
-        const std::size_t skip = IgnorableLength(entry, at);
+        const std::size_t skip = ignorableLength(entry, at);
         if (skip != 0) {
             at += skip;
         } else {
@@ -15,30 +15,30 @@ void AppendEntryKey(std::u16string_view entry, std::u16string &out)
         }
     }
     std::size_t end = out.size();
-    while (end > start && IsWhiteSpace(out[end - 1]))
+    while (end > start && isWhiteSpace(out[end - 1]))
         --end;
     out.resize(end);
     std::size_t begin = start;
-    while (begin < end && IsWhiteSpace(out[begin]))
+    while (begin < end && isWhiteSpace(out[begin]))
         ++begin;
     out.erase(start, begin - start);
 }
 
-std::u16string EntryKey(std::u16string_view entry)
+std::u16string entryKey(std::u16string_view entry)
 {
     std::u16string key;
-    AppendEntryKey(entry, key);
+    appendEntryKey(entry, key);
     return key;
 }
 
-bool IsBlankEntry(std::u16string_view entry)
+bool isBlankEntry(std::u16string_view entry)
 {
     for (std::size_t at = 0; at < entry.size();) {
-        if (IsWhiteSpace(entry[at])) {
+        if (isWhiteSpace(entry[at])) {
             ++at;
             continue;
         }
-        const std::size_t skip = IgnorableLength(entry, at);
+        const std::size_t skip = ignorableLength(entry, at);
         if (skip == 0)
             return false;
         at += skip;

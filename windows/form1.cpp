@@ -96,7 +96,7 @@ void Form1::Command1_Click()
 {
     const QString source = m_Text1->Text();
     const std::int32_t n = entries::EntryCount(forms::View(source));
-    m_Text2->setText(forms::ToQString(entries::FilterDuplicates(forms::View(source))));
+    m_Text2->setText(forms::ToQString(entries::filterDuplicates(forms::View(source))));
     // Counted from what the box holds, which is what the draw window will read.
     const std::int32_t m = entries::EntryCount(forms::View(m_Text2->Text()));
     m_Label1->setCaption(informationLine(n, m));
@@ -104,7 +104,7 @@ void Form1::Command1_Click()
 
 void Form1::Command2_Click()
 {
-    if (!draw::HasCandidates(forms::View(m_Text2->Text()))) {
+    if (!draw::hasCandidates(forms::View(m_Text2->Text()))) {
         forms::MsgBox(QStringLiteral("没内容"), forms::MsgBoxStyle::Exclamation, QStringLiteral("提示"));
         return;
     }

@@ -80,11 +80,11 @@ public:
         const draw::ResultSet &results = m_results.current();
         QStringList lines;
         for (auto result = results.rbegin(); result != results.rend() && lines.size() < count; ++result)
-            lines << forms::ToQString(draw::ResultLine(*result));
+            lines << forms::ToQString(draw::resultLine(*result));
         return lines;
     }
 
-    [[nodiscard]] bool allDrawn() const override { return m_draw.State().Exhausted(); }
+    [[nodiscard]] bool allDrawn() const override { return m_draw.State().exhausted(); }
     [[nodiscard]] QString allDrawnText() const override { return form2::allDrawnText(); }
 
     // What the remote's "next" does on the draw window's buttons.
@@ -179,7 +179,7 @@ form2::form2(forms::Form &owner, const forms::TextBox &candidates, draw::Results
 
 void form2::Form_Load()
 {
-    m_state.ResetNumbering();
+    m_state.resetNumbering();
     LoadCandidates();
     setIcon(m_owner.Icon());
     m_Command2->setEnabled(false);
@@ -187,12 +187,12 @@ void form2::Form_Load()
 
 void form2::LoadCandidates()
 {
-    m_state.Load(forms::View(m_candidates.Text()));
+    m_state.load(forms::View(m_candidates.Text()));
 }
 
 void form2::Command4_Click()
 {
-    m_state.ResetNumbering();
+    m_state.resetNumbering();
     m_results.discard();
     m_List1->Clear();
     m_Command1->setEnabled(true);
@@ -221,13 +221,13 @@ void form2::Timer1_Timer()
     const bool once = noRepetition();
     // No candidate left, in either mode: the pool is drawn empty, or the
     // list was emptied before the last reload.
-    if (m_state.Exhausted()) {
+    if (m_state.exhausted()) {
         m_Timer1->stop();
         showAllDrawn();
         return;
     }
     const double r = m_random();
-    m_Label1->setCaption(forms::ToQString(once ? m_state.PickFromPool(r) : m_state.PickFromAll(r)));
+    m_Label1->setCaption(forms::ToQString(once ? m_state.pickFromPool(r) : m_state.pickFromAll(r)));
 }
 
 void form2::Command2_Click()
@@ -237,19 +237,19 @@ void form2::Command2_Click()
     m_Command2->setEnabled(false);
     m_Timer1->stop();
     const bool once = noRepetition();
-    if (m_state.Exhausted()) {
+    if (m_state.exhausted()) {
         showAllDrawn();
         return;
     }
     if (once) {
-        m_Label1->setCaption(forms::ToQString(m_state.Picked()));
-        m_state.CommitPicked([this](const draw::Result &result) {
+        m_Label1->setCaption(forms::ToQString(m_state.picked()));
+        m_state.commitPicked([this](const draw::Result &result) {
             record(result);
             m_List1->setListIndex(m_List1->ListCount() - 1);
         });
     } else {
-        record(draw::Result{m_state.ResultNo(), std::u16string(forms::View(m_Label1->Caption())), false});
-        m_state.AdvanceNumbering();
+        record(draw::Result{m_state.resultNo(), std::u16string(forms::View(m_Label1->Caption())), false});
+        m_state.advanceNumbering();
         m_List1->setListIndex(m_List1->ListCount() - 1);
     }
 }
@@ -282,7 +282,7 @@ void form2::Form_Unload()
 void form2::record(const draw::Result &result)
 {
     m_results.add(result);
-    m_List1->AddItem(forms::ToQString(draw::ResultLine(result)));
+    m_List1->AddItem(forms::ToQString(draw::resultLine(result)));
 }
 
 bool form2::CanRestoreResults() const
@@ -297,20 +297,20 @@ void form2::RestoreResults()
     m_results.restore();
     const draw::ResultSet &results = m_results.current();
     // List1 is empty, so the results come back as 1 to n and the next is n + 1.
-    m_state.ResumeNumbering(results.size());
+    m_state.resumeNumbering(results.size());
     if (noRepetition()) {
         std::vector<std::u16string_view> winners;
         winners.reserve(results.size());
         for (const draw::Result &result : results)
             winners.push_back(result.candidate);
-        m_state.RemoveWinners(winners);
+        m_state.removeWinners(winners);
     }
     // The candidate on display was picked from the pool before it changed:
     // stop waits for the next tick, as after a clear.
     if (m_Timer1->isActive())
         m_Command2->setEnabled(false);
     for (const draw::Result &result : results)
-        m_List1->AddItem(forms::ToQString(draw::ResultLine(result)));
+        m_List1->AddItem(forms::ToQString(draw::resultLine(result)));
     m_List1->setListIndex(m_List1->ListCount() - 1);
 }
 

@@ -36,7 +36,7 @@ Instances &all()
         all().keyboard = new forms::Keyboard(*qApp);
     if (!LoadedForm1()) {
         // deleted by its own unload, or by Reset
-        all().form1 = new ::Form1(all().results, [] { return all().random.Next(); });
+        all().form1 = new ::Form1(all().results, [] { return all().random.next(); });
     }
     return *all().form1;
 }

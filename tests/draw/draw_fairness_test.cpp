@@ -130,14 +130,14 @@ TEST_P(PickFairness, EveryIndexComesUpEquallyOften)
     constexpr std::int64_t kPicks = 1'000'000;
     const int n = GetParam().size;
     DrawState state;
-    state.Load(NumberedList(n));
-    ASSERT_EQ(state.LastIndex(), n - 1);
+    state.load(NumberedList(n));
+    ASSERT_EQ(state.lastIndex(), n - 1);
 
-    draw::Random random = draw::Random::WithSeed(kSeed);
+    draw::Random random = draw::Random::withSeed(kSeed);
     std::vector<std::int64_t> counts(static_cast<std::size_t>(n), 0);
-    const std::u16string *const first = state.AllEntries().data();
+    const std::u16string *const first = state.allEntries().data();
     for (std::int64_t i = 0; i < kPicks; ++i)
-        ++counts[static_cast<std::size_t>(&state.PickFromAll(random.Next()) - first)];
+        ++counts[static_cast<std::size_t>(&state.pickFromAll(random.next()) - first)];
 
     const double expected = static_cast<double>(kPicks) / n;
     const double chiSquare = ChiSquare(counts, expected);
@@ -163,13 +163,13 @@ TEST(NoRepetitionFairness, FirstDrawFromAFreshPoolIsUniform)
     constexpr int kCandidates = 7;
     constexpr std::int64_t kTrials = 140'000;
     const std::u16string text = NumberedList(kCandidates);
-    draw::Random random = draw::Random::WithSeed(kSeed);
+    draw::Random random = draw::Random::withSeed(kSeed);
     DrawState state;
     std::vector<std::int64_t> counts(kCandidates, 0);
     for (std::int64_t i = 0; i < kTrials; ++i) {
-        state.ResetNumbering();
-        state.Load(text);
-        state.PickFromPool(random.Next());
+        state.resetNumbering();
+        state.load(text);
+        state.pickFromPool(random.next());
         const std::u16string line = Commit(state);
         // "1：d": the candidate is the single digit after the colon.
         ASSERT_EQ(line.size(), 3u);
@@ -187,16 +187,16 @@ TEST(NoRepetitionFairness, EveryOrderOfAWholePoolIsEquallyLikely)
 {
     constexpr int kOrders = 24; // 4!
     constexpr std::int64_t kTrials = 120'000;
-    draw::Random random = draw::Random::WithSeed(kSeed);
+    draw::Random random = draw::Random::withSeed(kSeed);
     DrawState state;
     std::map<std::u16string, std::int64_t> orders;
     for (std::int64_t i = 0; i < kTrials; ++i) {
-        state.ResetNumbering();
-        state.Load(u"A\r\nB\r\nC\r\nD");
+        state.resetNumbering();
+        state.load(u"A\r\nB\r\nC\r\nD");
         std::u16string order;
-        while (!state.Exhausted()) {
-            state.PickFromPool(random.Next());
-            order += state.Picked();
+        while (!state.exhausted()) {
+            state.pickFromPool(random.next());
+            order += state.picked();
             Commit(state);
         }
         ++orders[order];

@@ -16,31 +16,31 @@ TEST(DrawNumberingLimit, StopPastTheLargestNumberThrowsAndChangesNothing)
 {
     constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
     DrawState state;
-    state.ResetNumbering();
-    state.Load(u"A\r\nB\r\nC");
+    state.resetNumbering();
+    state.load(u"A\r\nB\r\nC");
     // Only single steps move the number, so the limit is reached one by one.
-    while (state.ResultNo() < kMax - 1)
-        state.AdvanceNumbering();
+    while (state.resultNo() < kMax - 1)
+        state.advanceNumbering();
 
-    state.PickFromPool(0.0);
+    state.pickFromPool(0.0);
     EXPECT_EQ(Commit(state), u"2147483646\uFF1AA");
-    ASSERT_EQ(state.ResultNo(), kMax);
+    ASSERT_EQ(state.resultNo(), kMax);
 
-    EXPECT_EQ(state.PickFromPool(0.5), u"B");
+    EXPECT_EQ(state.pickFromPool(0.5), u"B");
     const DrawState before = state;
     EXPECT_THROW(Commit(state), std::overflow_error);
-    EXPECT_EQ(state.ResultNo(), kMax);
-    EXPECT_EQ(state.LastIndex(), before.LastIndex());
-    EXPECT_EQ(state.PickIndex(), before.PickIndex());
-    EXPECT_EQ(state.Pool(), before.Pool());
-    EXPECT_EQ(state.AllEntries(), before.AllEntries());
-    EXPECT_THROW(state.AdvanceNumbering(), std::overflow_error);
-    EXPECT_EQ(state.ResultNo(), kMax);
+    EXPECT_EQ(state.resultNo(), kMax);
+    EXPECT_EQ(state.lastIndex(), before.lastIndex());
+    EXPECT_EQ(state.pickIndex(), before.pickIndex());
+    EXPECT_EQ(state.pool(), before.pool());
+    EXPECT_EQ(state.allEntries(), before.allEntries());
+    EXPECT_THROW(state.advanceNumbering(), std::overflow_error);
+    EXPECT_EQ(state.resultNo(), kMax);
 
     // The window's load starts the numbering over and drawing goes on.
-    state.ResetNumbering();
-    state.Load(u"A\r\nB\r\nC");
-    state.PickFromPool(0.0);
+    state.resetNumbering();
+    state.load(u"A\r\nB\r\nC");
+    state.pickFromPool(0.0);
     EXPECT_EQ(Commit(state), u"1\uFF1AA");
 }
 

@@ -70,7 +70,7 @@ public:
         : m_values(std::move(values))
     {}
 
-    double Next()
+    double next()
     {
         const double r = m_values.at(m_next);
         m_next = (m_next + 1) % m_values.size();
@@ -91,10 +91,10 @@ Entries Sorted(Entries entries)
 // pool(0..lastIndex): the candidates still in play.
 Entries InPlay(const DrawState &state)
 {
-    const auto count = static_cast<std::size_t>(state.LastIndex() + 1);
-    EXPECT_LE(count, state.Pool().size());
-    const auto end = state.Pool().begin() + static_cast<std::ptrdiff_t>(std::min(count, state.Pool().size()));
-    return Entries(state.Pool().begin(), end);
+    const auto count = static_cast<std::size_t>(state.lastIndex() + 1);
+    EXPECT_LE(count, state.pool().size());
+    const auto end = state.pool().begin() + static_cast<std::ptrdiff_t>(std::min(count, state.pool().size()));
+    return Entries(state.pool().begin(), end);
 }
 
 struct LoadCase
@@ -108,17 +108,17 @@ class DrawLoad : public ::testing::TestWithParam<LoadCase>
 {};
 
 // The candidates are the entries that are not blank, in list order and as
-// typed; the draw command asks HasCandidates before it opens the window.
+// typed; the draw command asks hasCandidates before it opens the window.
 TEST_P(DrawLoad, ListAndPoolHoldTheCandidates)
 {
     const LoadCase &c = GetParam();
     DrawState state;
-    state.Load(c.text);
-    EXPECT_EQ(state.AllEntries(), c.entries);
-    EXPECT_EQ(state.Pool(), c.entries);
-    EXPECT_EQ(state.LastIndex(), static_cast<std::int32_t>(c.entries.size()) - 1);
-    EXPECT_EQ(state.Exhausted(), c.entries.empty());
-    EXPECT_EQ(draw::HasCandidates(c.text), !c.entries.empty());
+    state.load(c.text);
+    EXPECT_EQ(state.allEntries(), c.entries);
+    EXPECT_EQ(state.pool(), c.entries);
+    EXPECT_EQ(state.lastIndex(), static_cast<std::int32_t>(c.entries.size()) - 1);
+    EXPECT_EQ(state.exhausted(), c.entries.empty());
+    EXPECT_EQ(draw::hasCandidates(c.text), !c.entries.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -175,16 +175,16 @@ TEST_P(DrawBlank, BlankAloneIsNoCandidate)
     const std::u16string around = alone + u"甲" + alone;
 
     DrawState state;
-    state.Load(alone + u"\r\n" + around + u"\r\n" + doubled + u"\r\n乙" + alone);
-    EXPECT_EQ(state.AllEntries(), (Entries{around, u"乙" + alone}));
-    EXPECT_EQ(state.LastIndex(), 1);
+    state.load(alone + u"\r\n" + around + u"\r\n" + doubled + u"\r\n乙" + alone);
+    EXPECT_EQ(state.allEntries(), (Entries{around, u"乙" + alone}));
+    EXPECT_EQ(state.lastIndex(), 1);
 
     for (const std::u16string &blank : {alone, doubled, alone + u"\r\n" + doubled}) {
-        state.Load(blank);
-        EXPECT_TRUE(state.Exhausted());
-        EXPECT_TRUE(state.AllEntries().empty());
-        EXPECT_FALSE(draw::HasCandidates(blank));
-        EXPECT_TRUE(draw::HasCandidates(blank + u"x"));
+        state.load(blank);
+        EXPECT_TRUE(state.exhausted());
+        EXPECT_TRUE(state.allEntries().empty());
+        EXPECT_FALSE(draw::hasCandidates(blank));
+        EXPECT_TRUE(draw::hasCandidates(blank + u"x"));
     }
 }
 
@@ -208,23 +208,23 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DrawReload, ReplacesListAndPoolButKeepsNumberAndPickIndex)
 {
     DrawState state;
-    state.ResetNumbering();
-    state.Load(u"A\r\nB\r\nC\r\nD\r\nE");
-    state.PickFromPool(0.0);
+    state.resetNumbering();
+    state.load(u"A\r\nB\r\nC\r\nD\r\nE");
+    state.pickFromPool(0.0);
     Commit(state);
-    state.PickFromPool(kJustBelowOne);
-    ASSERT_EQ(state.PickIndex(), 3);
+    state.pickFromPool(kJustBelowOne);
+    ASSERT_EQ(state.pickIndex(), 3);
 
-    state.Load(u"X\r\nY");
-    EXPECT_EQ(state.AllEntries(), (Entries{u"X", u"Y"}));
-    EXPECT_EQ(state.Pool(), (Entries{u"X", u"Y"}));
-    EXPECT_EQ(state.LastIndex(), 1);
-    EXPECT_EQ(state.ResultNo(), 2);
-    EXPECT_EQ(state.PickIndex(), 3);
+    state.load(u"X\r\nY");
+    EXPECT_EQ(state.allEntries(), (Entries{u"X", u"Y"}));
+    EXPECT_EQ(state.pool(), (Entries{u"X", u"Y"}));
+    EXPECT_EQ(state.lastIndex(), 1);
+    EXPECT_EQ(state.resultNo(), 2);
+    EXPECT_EQ(state.pickIndex(), 3);
     // The old pick index points past the new pool: no stale candidate comes back.
-    EXPECT_THROW(static_cast<void>(state.Picked()), std::out_of_range);
-    EXPECT_THROW(state.RemovePicked(), std::out_of_range);
-    EXPECT_EQ(state.LastIndex(), 1);
+    EXPECT_THROW(static_cast<void>(state.picked()), std::out_of_range);
+    EXPECT_THROW(state.removePicked(), std::out_of_range);
+    EXPECT_EQ(state.lastIndex(), 1);
 }
 
 struct SizeCase
@@ -240,24 +240,24 @@ TEST_P(DrawPickBounds, ZeroPicksFirstAndJustBelowOnePicksLast)
 {
     const int n = GetParam().size;
     DrawState state;
-    state.Load(NumberedList(n));
-    ASSERT_EQ(state.LastIndex(), n - 1);
+    state.load(NumberedList(n));
+    ASSERT_EQ(state.lastIndex(), n - 1);
 
-    EXPECT_EQ(state.IndexFor(0.0), 0);
-    EXPECT_EQ(state.IndexFor(kJustBelowOne), n - 1);
-    EXPECT_EQ(&state.PickFromAll(0.0), &state.AllEntries().front());
-    EXPECT_EQ(&state.PickFromAll(kJustBelowOne), &state.AllEntries().back());
+    EXPECT_EQ(state.indexFor(0.0), 0);
+    EXPECT_EQ(state.indexFor(kJustBelowOne), n - 1);
+    EXPECT_EQ(&state.pickFromAll(0.0), &state.allEntries().front());
+    EXPECT_EQ(&state.pickFromAll(kJustBelowOne), &state.allEntries().back());
 
-    EXPECT_EQ(&state.PickFromPool(0.0), &state.Pool().front());
-    EXPECT_EQ(state.PickIndex(), 0);
-    EXPECT_EQ(&state.PickFromPool(kJustBelowOne), &state.Pool().back());
-    EXPECT_EQ(state.PickIndex(), n - 1);
+    EXPECT_EQ(&state.pickFromPool(0.0), &state.pool().front());
+    EXPECT_EQ(state.pickIndex(), 0);
+    EXPECT_EQ(&state.pickFromPool(kJustBelowOne), &state.pool().back());
+    EXPECT_EQ(state.pickIndex(), n - 1);
 
     if (n > 1) {
         // Once a candidate is out, the top is lastIndex, not the end of the array.
         Commit(state);
-        EXPECT_EQ(state.PickFromPool(kJustBelowOne), state.Pool()[static_cast<std::size_t>(n - 2)]);
-        EXPECT_EQ(state.PickIndex(), n - 2);
+        EXPECT_EQ(state.pickFromPool(kJustBelowOne), state.pool()[static_cast<std::size_t>(n - 2)]);
+        EXPECT_EQ(state.pickIndex(), n - 2);
     }
 }
 
@@ -281,8 +281,8 @@ TEST_P(DrawIndexFor, FloorsTheProduct)
 {
     const IndexCase &c = GetParam();
     DrawState state;
-    state.Load(NumberedList(c.size));
-    EXPECT_EQ(state.IndexFor(c.r), c.index);
+    state.load(NumberedList(c.size));
+    EXPECT_EQ(state.indexFor(c.r), c.index);
 }
 
 INSTANTIATE_TEST_SUITE_P(Products, DrawIndexFor,
@@ -316,15 +316,15 @@ TEST_P(DrawTrace, FollowsTheHandTracedOrder)
 {
     const TraceCase &c = GetParam();
     DrawState state;
-    state.ResetNumbering();
-    state.Load(c.text);
+    state.resetNumbering();
+    state.load(c.text);
     for (std::size_t i = 0; i < c.script.size(); ++i) {
         SCOPED_TRACE("draw " + std::to_string(i + 1));
-        state.PickFromPool(c.script[i]);
+        state.pickFromPool(c.script[i]);
         EXPECT_EQ(Commit(state), c.lines[i]);
         EXPECT_EQ(InPlay(state), c.inPlayAfter[i]);
     }
-    EXPECT_TRUE(state.Exhausted());
+    EXPECT_TRUE(state.exhausted());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -358,9 +358,9 @@ class DrawWithoutRepetition : public ::testing::TestWithParam<ListCase>
 TEST_P(DrawWithoutRepetition, DrawsEachCandidateOnceThenRunsOut)
 {
     std::vector<double> generated;
-    draw::Random random = draw::Random::WithSeed(977);
+    draw::Random random = draw::Random::withSeed(977);
     for (int i = 0; i < 1000; ++i)
-        generated.push_back(random.Next());
+        generated.push_back(random.next());
     const std::vector<std::pair<std::string, std::vector<double>>> scripts = {
         {"always_first", {0.0}},  {"always_last", {kJustBelowOne}},
         {"always_half", {0.5}},   {"mixed", {0.0, kJustBelowOne, 0.3, 0.77, 0.5}},
@@ -370,33 +370,33 @@ TEST_P(DrawWithoutRepetition, DrawsEachCandidateOnceThenRunsOut)
     for (const auto &[scriptName, values] : scripts) {
         SCOPED_TRACE(scriptName);
         DrawState state;
-        state.ResetNumbering();
-        state.Load(GetParam().text);
-        const Entries all = state.AllEntries();
+        state.resetNumbering();
+        state.load(GetParam().text);
+        const Entries all = state.allEntries();
         Entries notDrawn = all;
         ScriptedRandom random(values);
 
         for (std::size_t k = 0; k < all.size(); ++k) {
             SCOPED_TRACE("draw " + std::to_string(k + 1));
-            ASSERT_FALSE(state.Exhausted());
-            const std::u16string &shown = state.PickFromPool(random.Next());
-            ASSERT_GE(state.PickIndex(), 0);
-            ASSERT_LE(state.PickIndex(), state.LastIndex());
-            EXPECT_EQ(&shown, &state.Pool()[static_cast<std::size_t>(state.PickIndex())]);
+            ASSERT_FALSE(state.exhausted());
+            const std::u16string &shown = state.pickFromPool(random.next());
+            ASSERT_GE(state.pickIndex(), 0);
+            ASSERT_LE(state.pickIndex(), state.lastIndex());
+            EXPECT_EQ(&shown, &state.pool()[static_cast<std::size_t>(state.pickIndex())]);
             const std::u16string candidate = shown;
 
-            EXPECT_EQ(Commit(state), draw::ResultLine(static_cast<std::int32_t>(k + 1), candidate));
+            EXPECT_EQ(Commit(state), draw::resultLine(static_cast<std::int32_t>(k + 1), candidate));
             const auto found = std::ranges::find(notDrawn, candidate);
             ASSERT_NE(found, notDrawn.end()) << "drawn more often than listed";
             notDrawn.erase(found);
             EXPECT_EQ(Sorted(InPlay(state)), Sorted(notDrawn));
-            EXPECT_EQ(state.AllEntries(), all);
+            EXPECT_EQ(state.allEntries(), all);
         }
 
-        EXPECT_TRUE(state.Exhausted());
-        EXPECT_EQ(state.LastIndex(), -1);
-        EXPECT_EQ(state.ResultNo(), static_cast<std::int32_t>(all.size()) + 1);
-        EXPECT_THROW(state.PickFromPool(random.Next()), std::out_of_range);
+        EXPECT_TRUE(state.exhausted());
+        EXPECT_EQ(state.lastIndex(), -1);
+        EXPECT_EQ(state.resultNo(), static_cast<std::int32_t>(all.size()) + 1);
+        EXPECT_THROW(state.pickFromPool(random.next()), std::out_of_range);
     }
 }
 
@@ -414,31 +414,31 @@ TEST(DrawNumbering, RunsOnAcrossLoadsUntilReset)
     DrawState state;
     std::vector<std::u16string> lines;
     const auto drawAll = [&] {
-        while (!state.Exhausted()) {
-            state.PickFromPool(0.0);
+        while (!state.exhausted()) {
+            state.pickFromPool(0.0);
             lines.push_back(Commit(state));
         }
     };
 
-    state.ResetNumbering();
-    state.Load(u"A\r\nB\r\nC");
+    state.resetNumbering();
+    state.load(u"A\r\nB\r\nC");
     drawAll();
     // A bare Load refills the pool; only the window's load resets the number.
-    state.Load(u"D\r\nE");
+    state.load(u"D\r\nE");
     drawAll();
-    state.Load(u"F");
+    state.load(u"F");
     drawAll();
     EXPECT_EQ(
         lines,
         (std::vector<std::u16string>{u"1\uFF1AA", u"2\uFF1AC", u"3\uFF1AB", u"4\uFF1AD", u"5\uFF1AE", u"6\uFF1AF"}));
-    EXPECT_EQ(state.ResultNo(), 7);
+    EXPECT_EQ(state.resultNo(), 7);
 
     lines.clear();
-    state.ResetNumbering();
-    state.Load(u"G\r\nH");
+    state.resetNumbering();
+    state.load(u"G\r\nH");
     drawAll();
     EXPECT_EQ(lines, (std::vector<std::u16string>{u"1\uFF1AG", u"2\uFF1AH"}));
-    EXPECT_EQ(state.ResultNo(), 3);
+    EXPECT_EQ(state.resultNo(), 3);
 }
 
 // The counters never wrap: resultNo past the maximum, lastIndex below -1.
@@ -454,14 +454,14 @@ TEST(DrawCheckedInt, ThrowsExactlyPastTheLimits)
         bool overflows;
     };
     const Row rows[] = {
-        {"add up to max", draw::CheckedAdd, kMax - 1, 1, kMax, false},
-        {"add past max", draw::CheckedAdd, kMax, 1, 0, true},
-        {"add below min", draw::CheckedAdd, kMin, -1, 0, true},
-        {"add across zero", draw::CheckedAdd, kMin, kMax, -1, false},
-        {"sub to minus one", draw::CheckedSub, 0, 1, -1, false},
-        {"sub down to min", draw::CheckedSub, kMin + 1, 1, kMin, false},
-        {"sub below min", draw::CheckedSub, kMin, 1, 0, true},
-        {"sub past max", draw::CheckedSub, kMax, -1, 0, true},
+        {"add up to max", draw::checkedAdd, kMax - 1, 1, kMax, false},
+        {"add past max", draw::checkedAdd, kMax, 1, 0, true},
+        {"add below min", draw::checkedAdd, kMin, -1, 0, true},
+        {"add across zero", draw::checkedAdd, kMin, kMax, -1, false},
+        {"sub to minus one", draw::checkedSub, 0, 1, -1, false},
+        {"sub down to min", draw::checkedSub, kMin + 1, 1, kMin, false},
+        {"sub below min", draw::checkedSub, kMin, 1, 0, true},
+        {"sub past max", draw::checkedSub, kMax, -1, 0, true},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -475,9 +475,9 @@ TEST(DrawCheckedInt, ThrowsExactlyPastTheLimits)
 TEST(DrawErrors, RandomNumberOutsideUnitIntervalIsRefused)
 {
     DrawState state;
-    state.Load(u"A\r\nB\r\nC");
-    state.PickFromPool(0.5);
-    ASSERT_EQ(state.PickIndex(), 1);
+    state.load(u"A\r\nB\r\nC");
+    state.pickFromPool(0.5);
+    ASSERT_EQ(state.pickIndex(), 1);
 
     const double rows[] = {1.0,
                            std::nextafter(1.0, 2.0),
@@ -488,10 +488,10 @@ TEST(DrawErrors, RandomNumberOutsideUnitIntervalIsRefused)
                            std::numeric_limits<double>::quiet_NaN()};
     for (const double r : rows) {
         SCOPED_TRACE(r);
-        EXPECT_THROW(static_cast<void>(state.IndexFor(r)), std::logic_error);
-        EXPECT_THROW(static_cast<void>(state.PickFromAll(r)), std::logic_error);
-        EXPECT_THROW(state.PickFromPool(r), std::logic_error);
-        EXPECT_EQ(state.PickIndex(), 1);
+        EXPECT_THROW(static_cast<void>(state.indexFor(r)), std::logic_error);
+        EXPECT_THROW(static_cast<void>(state.pickFromAll(r)), std::logic_error);
+        EXPECT_THROW(state.pickFromPool(r), std::logic_error);
+        EXPECT_EQ(state.pickIndex(), 1);
     }
 }
 
@@ -501,17 +501,17 @@ class DrawNoCandidate : public ::testing::TestWithParam<ListCase>
 TEST_P(DrawNoCandidate, NothingToPickOrStop)
 {
     DrawState state;
-    state.Load(u"A\r\nB");
-    state.Load(GetParam().text);
-    EXPECT_THROW(static_cast<void>(state.IndexFor(0.0)), std::out_of_range);
-    EXPECT_THROW(static_cast<void>(state.PickFromAll(0.0)), std::out_of_range);
-    EXPECT_THROW(state.PickFromPool(0.0), std::out_of_range);
-    EXPECT_THROW(static_cast<void>(state.Picked()), std::out_of_range);
-    EXPECT_THROW(state.RemovePicked(), std::out_of_range);
-    EXPECT_EQ(state.LastIndex(), -1);
-    EXPECT_TRUE(state.Exhausted());
-    EXPECT_TRUE(state.AllEntries().empty());
-    EXPECT_TRUE(state.Pool().empty());
+    state.load(u"A\r\nB");
+    state.load(GetParam().text);
+    EXPECT_THROW(static_cast<void>(state.indexFor(0.0)), std::out_of_range);
+    EXPECT_THROW(static_cast<void>(state.pickFromAll(0.0)), std::out_of_range);
+    EXPECT_THROW(state.pickFromPool(0.0), std::out_of_range);
+    EXPECT_THROW(static_cast<void>(state.picked()), std::out_of_range);
+    EXPECT_THROW(state.removePicked(), std::out_of_range);
+    EXPECT_EQ(state.lastIndex(), -1);
+    EXPECT_TRUE(state.exhausted());
+    EXPECT_TRUE(state.allEntries().empty());
+    EXPECT_TRUE(state.pool().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, DrawNoCandidate,
@@ -523,32 +523,32 @@ INSTANTIATE_TEST_SUITE_P(Lists, DrawNoCandidate,
 TEST(DrawErrors, DrawnOutPoolRefusesPicksAndStops)
 {
     DrawState state;
-    state.ResetNumbering();
-    state.Load(u"A\r\nB");
-    state.PickFromPool(0.0);
+    state.resetNumbering();
+    state.load(u"A\r\nB");
+    state.pickFromPool(0.0);
     Commit(state);
-    state.PickFromPool(0.0);
+    state.pickFromPool(0.0);
     Commit(state);
-    ASSERT_TRUE(state.Exhausted());
+    ASSERT_TRUE(state.exhausted());
 
-    EXPECT_THROW(state.PickFromPool(0.0), std::out_of_range);
-    EXPECT_THROW(static_cast<void>(state.Picked()), std::out_of_range);
+    EXPECT_THROW(state.pickFromPool(0.0), std::out_of_range);
+    EXPECT_THROW(static_cast<void>(state.picked()), std::out_of_range);
     EXPECT_THROW(Commit(state), std::out_of_range);
-    EXPECT_EQ(state.LastIndex(), -1);
-    EXPECT_EQ(state.ResultNo(), 3);
+    EXPECT_EQ(state.lastIndex(), -1);
+    EXPECT_EQ(state.resultNo(), 3);
 }
 
 TEST(DrawErrors, SecondStopOfTheLastCandidateIsRefused)
 {
     DrawState state;
-    state.ResetNumbering();
-    state.Load(u"A\r\nB\r\nC");
-    state.PickFromPool(kJustBelowOne);
+    state.resetNumbering();
+    state.load(u"A\r\nB\r\nC");
+    state.pickFromPool(kJustBelowOne);
     EXPECT_EQ(Commit(state), u"1\uFF1AC");
 
-    EXPECT_THROW(static_cast<void>(state.Picked()), std::out_of_range);
-    EXPECT_THROW(state.RemovePicked(), std::out_of_range);
-    EXPECT_EQ(state.LastIndex(), 1);
+    EXPECT_THROW(static_cast<void>(state.picked()), std::out_of_range);
+    EXPECT_THROW(state.removePicked(), std::out_of_range);
+    EXPECT_EQ(state.lastIndex(), 1);
     EXPECT_EQ(InPlay(state), (Entries{u"A", u"B"}));
 }
 
@@ -568,14 +568,14 @@ TEST_P(DrawResumeNumbering, NextNumberFollowsTheLinesBack)
 {
     const ResumeCase &c = GetParam();
     DrawState state;
-    state.ResetNumbering();
+    state.resetNumbering();
     if (c.resultNo == 0) {
-        EXPECT_THROW(state.ResumeNumbering(c.count), std::overflow_error);
-        EXPECT_EQ(state.ResultNo(), 1);
+        EXPECT_THROW(state.resumeNumbering(c.count), std::overflow_error);
+        EXPECT_EQ(state.resultNo(), 1);
         return;
     }
-    state.ResumeNumbering(c.count);
-    EXPECT_EQ(state.ResultNo(), c.resultNo);
+    state.resumeNumbering(c.count);
+    EXPECT_EQ(state.resultNo(), c.resultNo);
 }
 
 INSTANTIATE_TEST_SUITE_P(Counts, DrawResumeNumbering,
@@ -604,18 +604,18 @@ TEST_P(DrawRemoveWinners, OneCandidatePerWinnerLeaves)
     for (const double r : {0.0, 0.5, kJustBelowOne}) {
         SCOPED_TRACE(r);
         DrawState state;
-        state.ResetNumbering();
-        state.Load(c.text);
-        const Entries all = state.AllEntries();
-        state.RemoveWinners(c.winners);
-        EXPECT_EQ(state.LastIndex(), static_cast<std::int32_t>(c.inPlay.size()) - 1);
+        state.resetNumbering();
+        state.load(c.text);
+        const Entries all = state.allEntries();
+        state.removeWinners(c.winners);
+        EXPECT_EQ(state.lastIndex(), static_cast<std::int32_t>(c.inPlay.size()) - 1);
         EXPECT_EQ(Sorted(InPlay(state)), c.inPlay);
-        EXPECT_EQ(state.AllEntries(), all);
+        EXPECT_EQ(state.allEntries(), all);
 
         Entries drawn;
-        while (!state.Exhausted()) {
-            drawn.push_back(state.PickFromPool(r));
-            state.RemovePicked();
+        while (!state.exhausted()) {
+            drawn.push_back(state.pickFromPool(r));
+            state.removePicked();
         }
         EXPECT_EQ(Sorted(drawn), c.inPlay);
     }
@@ -643,8 +643,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   {u"e0", u"e0", u"e36", u"e99"},
                                   [] {
                                       DrawState full;
-                                      full.Load(NumberedList(300, 37));
-                                      Entries left = full.AllEntries();
+                                      full.load(NumberedList(300, 37));
+                                      Entries left = full.allEntries();
                                       for (const std::u16string_view gone : {u"e0", u"e0", u"e36"})
                                           left.erase(std::ranges::find(left, gone));
                                       return Sorted(left);
@@ -656,13 +656,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DrawRemoveWinners, AfterDrawsTakesOnlyFromThePoolInPlay)
 {
     DrawState state;
-    state.ResetNumbering();
-    state.Load(u"A\r\nB\r\nC\r\nA");
-    state.PickFromPool(0.0); // A, the first
+    state.resetNumbering();
+    state.load(u"A\r\nB\r\nC\r\nA");
+    state.pickFromPool(0.0); // A, the first
     Commit(state);
-    state.RemoveWinners({u"A", u"A", u"C"});
+    state.removeWinners({u"A", u"A", u"C"});
     EXPECT_EQ(InPlay(state), Entries{u"B"});
-    EXPECT_EQ(state.LastIndex(), 0);
+    EXPECT_EQ(state.lastIndex(), 0);
 }
 
 } // namespace

@@ -13,9 +13,9 @@ namespace draw_test {
 inline std::u16string Commit(draw::DrawState &state)
 {
     std::u16string listed;
-    state.CommitPicked([&listed](const draw::Result &result) {
+    state.commitPicked([&listed](const draw::Result &result) {
         EXPECT_TRUE(result.noRepetition);
-        listed = draw::ResultLine(result);
+        listed = draw::resultLine(result);
     });
     return listed;
 }

@@ -45,9 +45,9 @@ class ResultLineTest : public ::testing::TestWithParam<LineCase>
 TEST_P(ResultLineTest, NumberFullWidthColonCandidate)
 {
     const LineCase &c = GetParam();
-    EXPECT_EQ(draw::ResultLine(c.resultNo, c.candidate), c.line);
+    EXPECT_EQ(draw::resultLine(c.resultNo, c.candidate), c.line);
     for (const bool noRepetition : {false, true})
-        EXPECT_EQ(draw::ResultLine(Result{c.resultNo, c.candidate, noRepetition}), c.line);
+        EXPECT_EQ(draw::resultLine(Result{c.resultNo, c.candidate, noRepetition}), c.line);
 }
 
 INSTANTIATE_TEST_SUITE_P(

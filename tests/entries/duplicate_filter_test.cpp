@@ -84,7 +84,7 @@ class FilterTest : public ::testing::TestWithParam<FilterCase>
 std::u16string Filtered(std::u16string_view source)
 {
     const std::vector<char16_t> exact(source.begin(), source.end());
-    return entries::FilterDuplicates({exact.data(), exact.size()});
+    return entries::filterDuplicates({exact.data(), exact.size()});
 }
 
 TEST_P(FilterTest, MatchesExpected)
@@ -287,7 +287,7 @@ std::u16string WideUnits(Random &r, std::size_t length, unsigned separatorPercen
     std::u16string out(length, u'\0');
     for (auto &c : out) {
         const unsigned pick = static_cast<unsigned>(r.Below(100));
-        c = pick < separatorPercent ? u'\r' : pick < 2 * separatorPercent ? u'\n' : static_cast<char16_t>(r.Next());
+        c = pick < separatorPercent ? u'\r' : pick < 2 * separatorPercent ? u'\n' : static_cast<char16_t>(r.next());
     }
     return out;
 }
@@ -362,7 +362,7 @@ TEST(FilterDifferential, ManyKeysOverScatteredUnits)
     Differential("many keys, scattered units", 7, 6, [](Random &r) {
         std::u16string alphabet = u"\r\n ";
         for (int i = 0; i < 40; ++i)
-            alphabet += static_cast<char16_t>(r.Next());
+            alphabet += static_cast<char16_t>(r.next());
         return CollidingList(r, 20000 + r.Below(40000), alphabet, 8);
     });
 }

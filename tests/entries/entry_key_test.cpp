@@ -82,14 +82,14 @@ class EntryKeyTest : public ::testing::TestWithParam<KeyCase>
 TEST_P(EntryKeyTest, LeavesOutInvisiblesThenTrims)
 {
     const KeyCase &c = GetParam();
-    EXPECT_EQ(Escape(entries::EntryKey(c.entry)), Escape(c.key));
-    EXPECT_EQ(entries::IsBlankEntry(c.entry), c.key.empty());
+    EXPECT_EQ(Escape(entries::entryKey(c.entry)), Escape(c.key));
+    EXPECT_EQ(entries::isBlankEntry(c.entry), c.key.empty());
     // The oracle must agree with the hand-written table, or it proves nothing.
     EXPECT_EQ(Escape(reference::Key(c.entry)), Escape(c.key));
 
     // Appending keeps what was there.
     std::u16string out = u"x ";
-    entries::AppendEntryKey(c.entry, out);
+    entries::appendEntryKey(c.entry, out);
     EXPECT_EQ(Escape(out), Escape(u"x " + std::u16string(c.key)));
 }
 
@@ -109,21 +109,21 @@ TEST_P(CodePointKeyTest, AloneAtTheEndsAndInside)
 {
     const std::u16string c(GetParam().text);
     const Kind kind = GetParam().kind;
-    EXPECT_EQ(entries::IsDefaultIgnorable(CodeOf(c)), kind == Kind::Ignorable);
+    EXPECT_EQ(entries::isDefaultIgnorable(CodeOf(c)), kind == Kind::Ignorable);
     if (c.size() == 1) {
-        EXPECT_EQ(entries::IsWhiteSpace(c[0]), kind == Kind::WhiteSpace);
+        EXPECT_EQ(entries::isWhiteSpace(c[0]), kind == Kind::WhiteSpace);
     }
 
     const bool shown = kind == Kind::Shown;
-    EXPECT_EQ(Escape(entries::EntryKey(c)), Escape(shown ? c : u""));
-    EXPECT_EQ(Escape(entries::EntryKey(c + c)), Escape(shown ? c + c : u""));
-    EXPECT_EQ(entries::IsBlankEntry(c), !shown);
-    EXPECT_EQ(entries::IsBlankEntry(c + c + u" "), !shown);
-    EXPECT_EQ(Escape(entries::EntryKey(c + u"名")), Escape(shown ? c + u"名" : u"名"));
-    EXPECT_EQ(Escape(entries::EntryKey(u"名" + c)), Escape(shown ? u"名" + c : u"名"));
-    EXPECT_EQ(Escape(entries::EntryKey(u"名" + c + u"字")),
+    EXPECT_EQ(Escape(entries::entryKey(c)), Escape(shown ? c : u""));
+    EXPECT_EQ(Escape(entries::entryKey(c + c)), Escape(shown ? c + c : u""));
+    EXPECT_EQ(entries::isBlankEntry(c), !shown);
+    EXPECT_EQ(entries::isBlankEntry(c + c + u" "), !shown);
+    EXPECT_EQ(Escape(entries::entryKey(c + u"名")), Escape(shown ? c + u"名" : u"名"));
+    EXPECT_EQ(Escape(entries::entryKey(u"名" + c)), Escape(shown ? u"名" + c : u"名"));
+    EXPECT_EQ(Escape(entries::entryKey(u"名" + c + u"字")),
               Escape(kind == Kind::Ignorable ? u"名字" : u"名" + c + u"字"));
-    EXPECT_EQ(Escape(entries::EntryKey(u" " + c + u" 名 " + c)), Escape(shown ? c + u" 名 " + c : u"名"));
+    EXPECT_EQ(Escape(entries::entryKey(u" " + c + u" 名 " + c)), Escape(shown ? c + u" 名 " + c : u"名"));
 }
 
 INSTANTIATE_TEST_SUITE_P(CodePoints, CodePointKeyTest, ::testing::ValuesIn(entries::testing::kCodePoints),
@@ -134,14 +134,14 @@ TEST(IsWhiteSpace, AgreesWithTheListOnEveryUnit)
 {
     for (char32_t unit = 0; unit <= 0xFFFF; ++unit) {
         const auto c = static_cast<char16_t>(unit);
-        EXPECT_EQ(entries::IsWhiteSpace(c), reference::IsWhiteSpace(c)) << "U+" << std::hex << unsigned(unit);
+        EXPECT_EQ(entries::isWhiteSpace(c), reference::isWhiteSpace(c)) << "U+" << std::hex << unsigned(unit);
     }
 }
 
 TEST(IsDefaultIgnorable, AgreesWithTheListOnEveryCodePoint)
 {
     for (char32_t code = 0; code <= 0x10FFFF; ++code)
-        ASSERT_EQ(entries::IsDefaultIgnorable(code), reference::IsDefaultIgnorable(code))
+        ASSERT_EQ(entries::isDefaultIgnorable(code), reference::isDefaultIgnorable(code))
             << "U+" << std::hex << unsigned(code);
 }
 
@@ -154,11 +154,11 @@ TEST(MayBeginIgnorable, HoldsForEveryUnitThatBeginsOne)
         bool begins = false;
         if (unit >= 0xD800 && unit <= 0xDBFF) {
             for (char32_t low = 0xDC00; low <= 0xDFFF; ++low)
-                begins = begins || reference::IsDefaultIgnorable(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
+                begins = begins || reference::isDefaultIgnorable(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
         } else if (unit < 0xDC00 || unit > 0xDFFF) {
-            begins = reference::IsDefaultIgnorable(unit);
+            begins = reference::isDefaultIgnorable(unit);
         }
-        ASSERT_EQ(entries::MayBeginIgnorable(c), begins) << "U+" << std::hex << unsigned(unit);
+        ASSERT_EQ(entries::mayBeginIgnorable(c), begins) << "U+" << std::hex << unsigned(unit);
     }
 }
 

@@ -1,5 +1,5 @@
-// libFuzzer target: SplitEntries, EntryCount, EntryKey, IsBlankEntry and
-// FilterDuplicates against the reference rules on arbitrary UTF-16 input.
+// libFuzzer target: SplitEntries, EntryCount, entryKey, isBlankEntry and
+// filterDuplicates against the reference rules on arbitrary UTF-16 input.
 
 #include "entries/duplicate_filter.h"
 #include "entries/entry_key.h"
@@ -71,11 +71,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     for (const std::u16string_view entry : entries) {
         const std::u16string key = reference::Key(entry);
-        Check(entries::EntryKey(entry) == key, "EntryKey");
-        Check(entries::IsBlankEntry(entry) == key.empty(), "IsBlankEntry");
+        Check(entries::entryKey(entry) == key, "entryKey");
+        Check(entries::isBlankEntry(entry) == key.empty(), "isBlankEntry");
     }
 
-    const std::u16string filtered = entries::FilterDuplicates(text);
-    Check(filtered == reference::Filter(text), "FilterDuplicates");
+    const std::u16string filtered = entries::filterDuplicates(text);
+    Check(filtered == reference::Filter(text), "filterDuplicates");
     return 0;
 }

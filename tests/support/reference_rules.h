@@ -40,7 +40,7 @@ inline constexpr char16_t kWhiteSpace[] = {
     0x2004, 0x2005, 0x2006, 0x2007, 0x2008, 0x2009, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000,
 };
 
-inline bool IsWhiteSpace(char16_t unit)
+inline bool isWhiteSpace(char16_t unit)
 {
     return std::find(std::begin(kWhiteSpace), std::end(kWhiteSpace), unit) != std::end(kWhiteSpace);
 }
@@ -53,7 +53,7 @@ inline constexpr char32_t kDefaultIgnorable[][2] = {
     {0xFFA0, 0xFFA0}, {0xFFF0, 0xFFF8}, {0x1BCA0, 0x1BCA3}, {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
 };
 
-inline bool IsDefaultIgnorable(char32_t code)
+inline bool isDefaultIgnorable(char32_t code)
 {
     return std::ranges::any_of(kDefaultIgnorable,
                                [code](const auto &range) { return code >= range[0] && code <= range[1]; });
@@ -86,12 +86,12 @@ inline std::u16string Key(std::u16string_view entry)
 {
     std::u16string key;
     for (const std::u16string &point : CodePoints(entry)) {
-        if (!IsDefaultIgnorable(CodeOf(point)))
+        if (!isDefaultIgnorable(CodeOf(point)))
             key += point;
     }
-    while (!key.empty() && IsWhiteSpace(key.front()))
+    while (!key.empty() && isWhiteSpace(key.front()))
         key.erase(0, 1);
-    while (!key.empty() && IsWhiteSpace(key.back()))
+    while (!key.empty() && isWhiteSpace(key.back()))
         key.pop_back();
     return key;
 }

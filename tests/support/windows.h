@@ -149,9 +149,9 @@ inline QStringList toList(const std::vector<std::u16string> &entries)
 // The pool positions still in play, in pool order.
 inline QStringList poolInPlay(const form2 &draw)
 {
-    const auto &pool = draw.State().Pool();
+    const auto &pool = draw.State().pool();
     QStringList list;
-    for (std::int32_t i = 0; i <= draw.State().LastIndex(); ++i)
+    for (std::int32_t i = 0; i <= draw.State().lastIndex(); ++i)
         list << forms::ToQString(pool.at(std::size_t(i)));
     return list;
 }

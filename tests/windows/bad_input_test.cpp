@@ -139,7 +139,7 @@ void BadInputTest::checkStillUsable(Form1 &main)
     QVERIFY(draw);
     QCOMPARE(control<forms::ListBox>(*draw, "List1").ListCount(), 0);
     QCOMPARE(drawOnce(*draw, 0.99), resultLine(1, QStringLiteral("王五")));
-    QCOMPARE(draw->State().ResultNo(), 2);
+    QCOMPARE(draw->State().resultNo(), 2);
     QCOMPARE(main.Text1().Text(), small);
 }
 
@@ -187,7 +187,7 @@ void BadInputTest::hugePasteFiltersAndDraws()
     // The draw window reads the filtered list: a hundred thousand candidates.
     form2 *const draw = openDraw(main, m_script);
     QVERIFY(draw);
-    QCOMPARE(qsizetype(draw->State().AllEntries().size()), kept);
+    QCOMPARE(qsizetype(draw->State().allEntries().size()), kept);
     const QStringList candidates = expected.split(QStringLiteral("\r\n"));
     QCOMPARE(drawOnce(*draw, 0.0), resultLine(1, candidates.first()));
     QCOMPARE(drawOnce(*draw, std::nextafter(1.0, 0.0)), resultLine(2, candidates.last()));
@@ -198,7 +198,7 @@ void BadInputTest::hugePasteFiltersAndDraws()
         QCOMPARE(line.left(2), resultLine(drawn.size() + 1, {}));
         drawn << line.mid(2);
     }
-    QCOMPARE(draw->State().LastIndex(), kept - 1 - 3);
+    QCOMPARE(draw->State().lastIndex(), kept - 1 - 3);
     QCOMPARE(control<forms::ListBox>(*draw, "List1").ListCount(), 3);
     for (const QString &candidate : drawn)
         QVERIFY2(candidates.contains(candidate), qPrintable(candidate));
@@ -271,7 +271,7 @@ void BadInputTest::unusualText()
         QVERIFY2(line == resultLine(i + 1, candidates[i]), qPrintable(QStringLiteral("round %1").arg(i)));
         QVERIFY(display.Caption() == candidates[i]);
         QVERIFY(selected.Text() == line);
-        QCOMPARE(draw->State().ResultNo(), list.ListCount() + 1);
+        QCOMPARE(draw->State().resultNo(), list.ListCount() + 1);
     }
     paint(*draw);
     // A click on the first line shows it exactly.
@@ -291,7 +291,7 @@ void BadInputTest::unusualText()
     drawn.sort();
     expectedDrawn.sort();
     QVERIFY(drawn == expectedDrawn);
-    QCOMPARE(draw->State().LastIndex(), -1);
+    QCOMPARE(draw->State().lastIndex(), -1);
     paint(*draw);
     play(*draw, u"start tick");
     QVERIFY(!draw->Timer1().isActive());

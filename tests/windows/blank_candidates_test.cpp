@@ -135,8 +135,8 @@ void BlankCandidatesTest::drawCommandNeedsACandidate()
     QVERIFY(m_boxes.calls().empty());
     const QStringList candidates = entriesOf(m_held);
     QVERIFY(!candidates.isEmpty());
-    QCOMPARE(toList(draw->State().AllEntries()), candidates);
-    QCOMPARE(qsizetype(draw->State().LastIndex()), candidates.size() - 1);
+    QCOMPARE(toList(draw->State().allEntries()), candidates);
+    QCOMPARE(qsizetype(draw->State().lastIndex()), candidates.size() - 1);
 }
 
 void BlankCandidatesTest::blankLinesAreNeverShownNorCommitted_data()
@@ -187,8 +187,8 @@ void BlankCandidatesTest::blankLinesAreNeverShownNorCommitted()
     }
     const QStringList candidates = entriesOf(instances::Form1().Text2().Text());
     QVERIFY(!candidates.isEmpty());
-    QCOMPARE(toList(draw->State().AllEntries()), candidates);
-    QCOMPARE(qsizetype(draw->State().LastIndex()), candidates.size() - 1);
+    QCOMPARE(toList(draw->State().allEntries()), candidates);
+    QCOMPARE(qsizetype(draw->State().lastIndex()), candidates.size() - 1);
 
     const auto n = double(candidates.size());
     QStringList committed;
@@ -215,7 +215,7 @@ void BlankCandidatesTest::blankLinesAreNeverShownNorCommitted()
             QVERIFY2(!isBlank(shown), qPrintable(QStringLiteral("draw %1").arg(i + 1)));
             committed << shown;
         }
-        QCOMPARE(draw->State().LastIndex(), -1);
+        QCOMPARE(draw->State().lastIndex(), -1);
         QStringList sorted = committed;
         QStringList expected = candidates;
         sorted.sort();
@@ -291,10 +291,10 @@ void BlankCandidatesTest::reloadFindingOnlyBlankLines()
     click(*draw, reload.toLatin1().constData());
 
     QVERIFY(boxes.calls().empty());
-    QVERIFY(draw->State().AllEntries().empty());
-    QVERIFY(draw->State().Exhausted());
-    QCOMPARE(draw->State().LastIndex(), -1);
-    QCOMPARE(draw->State().ResultNo(), 1);
+    QVERIFY(draw->State().allEntries().empty());
+    QVERIFY(draw->State().exhausted());
+    QCOMPARE(draw->State().lastIndex(), -1);
+    QCOMPARE(draw->State().resultNo(), 1);
     QVERIFY(resultLines(*draw).isEmpty());
     QCOMPARE(draw->Timer1().isActive(), whileRolling);
     QCOMPARE(display.Caption(), QStringLiteral("乙"));

@@ -314,7 +314,7 @@ void Form1Test::drawCommandWhileOpenOnlyBringsToFront()
     main.Text2().setText(QStringLiteral("丙"));
     click(main, "Command2");
     QCOMPARE(instances::Loadedform2(), draw);
-    QCOMPARE(draw->State().LastIndex(), 1);
+    QCOMPARE(draw->State().lastIndex(), 1);
     QVERIFY(draw->isVisible());
 }
 
@@ -349,8 +349,8 @@ void Form1Test::backUnloadsOnceAndReopensFresh()
     main.Text2().setText(QStringLiteral("丙"));
     form2 *const fresh = openDraw(main);
     QVERIFY(fresh);
-    QCOMPARE(fresh->State().LastIndex(), 0);
-    QCOMPARE(fresh->State().ResultNo(), 1);
+    QCOMPARE(fresh->State().lastIndex(), 0);
+    QCOMPARE(fresh->State().resultNo(), 1);
 }
 
 void Form1Test::aboutLabelOpensOneAboutWindow()

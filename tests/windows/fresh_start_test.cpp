@@ -70,7 +70,7 @@ void FreshStartTest::eachStartRollsItsOwnSequence()
         for (int i = 0; i < kTicks; ++i) {
             tick(draw);
             shown << display.Caption();
-            QCOMPARE(shown.last(), names[qsizetype(std::floor(predicted.Next() * kCandidates))]);
+            QCOMPARE(shown.last(), names[qsizetype(std::floor(predicted.next() * kCandidates))]);
         }
         play(draw, u"stop");
         QCOMPARE(resultLines(draw).value(0), resultLine(1, shown.last()));

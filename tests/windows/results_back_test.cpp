@@ -181,7 +181,7 @@ void ResultsBackTest::discardThenRestore()
     QCOMPARE(resultLines(*draw), lines);
     QCOMPARE(draw->List1().ListIndex(), 2);
     QCOMPARE(text1(*draw).Text(), lines.last());
-    QCOMPARE(draw->State().ResultNo(), 4);
+    QCOMPARE(draw->State().resultNo(), 4);
     QCOMPARE(control<forms::CheckBox>(*draw, "Check1").isChecked(), option);
 
     // The next result is numbered after them.
@@ -235,7 +235,7 @@ void ResultsBackTest::laterDiscardReplacesTheSet()
 
     QTest::keyClick(&draw.List1(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(resultLines(draw), later);
-    QCOMPARE(draw.State().ResultNo(), 2);
+    QCOMPARE(draw.State().resultNo(), 2);
 
     // Brought back and thrown away again, with one more: the set has both.
     drawResults(draw, 1);
@@ -267,7 +267,7 @@ void ResultsBackTest::nothingWhileListHasLinesOrNothingKept()
     }
     drawResults(draw, lines);
     const QStringList before = resultLines(draw);
-    const int resultNo = draw.State().ResultNo();
+    const int resultNo = draw.State().resultNo();
     const QString shown = text1(draw).Text();
 
     QVERIFY(!draw.CanRestoreResults());
@@ -283,7 +283,7 @@ void ResultsBackTest::nothingWhileListHasLinesOrNothingKept()
     draw.RestoreResults();
 
     QCOMPARE(resultLines(draw), before);
-    QCOMPARE(draw.State().ResultNo(), resultNo);
+    QCOMPARE(draw.State().resultNo(), resultNo);
     QCOMPARE(text1(draw).Text(), shown);
     QCOMPARE(instances::Loadedform2(), &draw);
 }

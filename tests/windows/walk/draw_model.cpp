@@ -40,7 +40,7 @@ namespace {
 // space around it ignored.
 QString keyOf(const QString &candidate)
 {
-    return forms::ToQString(entries::EntryKey(forms::View(candidate)));
+    return forms::ToQString(entries::entryKey(forms::View(candidate)));
 }
 
 // What follows the number and its full-width colon.
@@ -471,15 +471,15 @@ void DrawModel::check()
     QCOMPARE(draw->isVisible(), !m_expected.hidden);
 
     const QStringList results = resultLines(*draw);
-    QCOMPARE(draw->State().ResultNo(), results.size() + 1);
+    QCOMPARE(draw->State().resultNo(), results.size() + 1);
     QCOMPARE(results, m_expected.results);
     QCOMPARE(control<forms::Label>(*draw, "Label1").Caption(), m_expected.display);
     QCOMPARE(control<forms::SingleLineTextBox>(*draw, "Text1").Text(), m_expected.selectedLine);
 
     const draw::DrawState &state = draw->State();
-    QCOMPARE(toList(state.AllEntries()), m_expected.candidates);
+    QCOMPARE(toList(state.allEntries()), m_expected.candidates);
     // The pool in play is exactly the multiset of candidates not yet drawn.
-    QVERIFY(state.LastIndex() >= -1 && std::size_t(state.LastIndex() + 1) <= state.Pool().size());
+    QVERIFY(state.lastIndex() >= -1 && std::size_t(state.lastIndex() + 1) <= state.pool().size());
     QStringList inPlay = poolInPlay(*draw);
     QStringList expected = m_expected.noRepetition ? m_expected.notDrawn : m_expected.candidates;
     inPlay.sort();
@@ -494,7 +494,7 @@ void DrawModel::checkKept()
     for (const draw::ResultSet &set : instances::results().kept()) {
         QStringList lines;
         for (const draw::Result &result : set)
-            lines << forms::ToQString(draw::ResultLine(result));
+            lines << forms::ToQString(draw::resultLine(result));
         kept << lines;
     }
     QCOMPARE(kept, m_kept);
