@@ -15,7 +15,7 @@
 
 namespace app {
 
-void SetNames()
+void setNames()
 {
     QApplication::setApplicationName(QStringLiteral("zevrin-draw"));
     QApplication::setApplicationVersion(QStringLiteral(ZD_VERSION));
@@ -28,11 +28,11 @@ void SetNames()
     // gives people the Chinese name.
 }
 
-void SetUpApplication(QApplication &application)
+void setUpApplication(QApplication &application)
 {
-    SetNames();
-    QApplication::setWindowIcon(ApplicationIcon());
-    QApplication::setFont(forms::DefaultFont(QApplication::font()));
+    setNames();
+    QApplication::setWindowIcon(applicationIcon());
+    QApplication::setFont(forms::defaultFont(QApplication::font()));
     installAccessibility();
 
     // The interface is Chinese whatever the desktop's language, and so are
@@ -40,7 +40,7 @@ void SetUpApplication(QApplication &application)
     // no font can show them: then they stay English, and readable.
     const QLocale chinese(QLocale::Chinese, QLocale::China);
     QLocale::setDefault(chinese);
-    if (!HasChineseFont())
+    if (!hasChineseFont())
         return;
     auto *const translator = new QTranslator(&application);
     if (translator->load(chinese, QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -48,14 +48,14 @@ void SetUpApplication(QApplication &application)
         QApplication::installTranslator(translator);
 }
 
-bool HasChineseFont()
+bool hasChineseFont()
 {
     return !QFontDatabase::families(QFontDatabase::SimplifiedChinese).isEmpty();
 }
 
-void WarnOfMissingChineseFont(QWidget *over)
+void warnOfMissingChineseFont(QWidget *over)
 {
-    if (HasChineseFont())
+    if (hasChineseFont())
         return;
     std::fputs("zevrin-draw: no font for Simplified Chinese found, so the captions cannot be read; "
                "install one (Debian package fonts-noto-cjk)\n",

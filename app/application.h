@@ -9,20 +9,20 @@ namespace app {
 // X11 window class; its version, organisation, and its desktop file's name,
 // which is also the Wayland app id. They need no application object, so the
 // command line can be answered before one exists.
-void SetNames();
+void setNames();
 
-// Names (SetNames), icon, fonts, what screen readers are told of the
+// Names (setNames), icon, fonts, what screen readers are told of the
 // program's widgets, and Qt's own texts in Simplified Chinese (in English
 // where no font can show Chinese).
-void SetUpApplication(QApplication &application);
+void setUpApplication(QApplication &application);
 
 // Whether a font for Simplified Chinese is installed: without one no
 // caption can be read.
-[[nodiscard]] bool HasChineseFont();
+[[nodiscard]] bool hasChineseFont();
 
 // Without a font for Simplified Chinese, says so in one line on standard
 // error and in a message box over `over`, in English and Chinese, naming
 // the package to install; nothing otherwise.
-void WarnOfMissingChineseFont(QWidget *over);
+void warnOfMissingChineseFont(QWidget *over);
 
 } // namespace app

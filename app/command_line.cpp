@@ -6,7 +6,7 @@
 
 namespace app {
 
-std::optional<QString> CommandLineAnswer(const QStringList &arguments)
+std::optional<QString> commandLineAnswer(const QStringList &arguments)
 {
     QCommandLineParser parser;
     // Qt's own options (-platformtheme, -stylesheet, -session ...) are single

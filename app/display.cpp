@@ -30,18 +30,18 @@ void print(const QString &line)
 // While the application starts: Qt's messages are about the platforms it
 // tried and gave up, and in place of its abort when none starts comes the
 // line that says why. It reads the platform from the environment, where
-// OpenDisplay put it.
+// openDisplay put it.
 void reportUnopenedDisplay(QtMsgType type, const QMessageLogContext &, const QString &)
 {
     if (type != QtFatalMsg)
         return;
-    print(UnopenedDisplay(CurrentDisplaySetting(0, nullptr)));
+    print(unopenedDisplay(currentDisplaySetting(0, nullptr)));
     std::_Exit(EXIT_FAILURE);
 }
 
 } // namespace
 
-DisplayChoice ChooseDisplay(const DisplaySetting &setting)
+DisplayChoice chooseDisplay(const DisplaySetting &setting)
 {
     if (!setting.platform.isEmpty() || setting.platformArgument)
         return {};
@@ -61,7 +61,7 @@ DisplayChoice ChooseDisplay(const DisplaySetting &setting)
                            "DISPLAY or WAYLAND_DISPLAY")};
 }
 
-QString UnopenedDisplay(const DisplaySetting &setting)
+QString unopenedDisplay(const DisplaySetting &setting)
 {
     const QString wayland = waylandSocket(setting);
     QString why;
@@ -81,7 +81,7 @@ QString UnopenedDisplay(const DisplaySetting &setting)
     return QStringLiteral("zevrin-draw: cannot open a window: ") + why;
 }
 
-DisplaySetting CurrentDisplaySetting(int argc, const char *const *argv)
+DisplaySetting currentDisplaySetting(int argc, const char *const *argv)
 {
     DisplaySetting setting{qEnvironmentVariable("QT_QPA_PLATFORM"), qEnvironmentVariable("WAYLAND_DISPLAY"),
                            qEnvironmentVariable("XDG_SESSION_TYPE"), qEnvironmentVariable("DISPLAY")};
@@ -94,7 +94,7 @@ DisplaySetting CurrentDisplaySetting(int argc, const char *const *argv)
     return setting;
 }
 
-bool WaylandPlatformInstalled()
+bool waylandPlatformInstalled()
 {
     QStringList paths = QCoreApplication::libraryPaths();
     for (QString &path : paths)
@@ -115,11 +115,11 @@ bool WaylandPlatformInstalled()
     return false;
 }
 
-std::unique_ptr<QApplication> OpenDisplay(int &argc, char **argv)
+std::unique_ptr<QApplication> openDisplay(int &argc, char **argv)
 {
-    DisplaySetting setting = CurrentDisplaySetting(argc, argv);
-    setting.waylandInstalled = WaylandPlatformInstalled();
-    const DisplayChoice choice = ChooseDisplay(setting);
+    DisplaySetting setting = currentDisplaySetting(argc, argv);
+    setting.waylandInstalled = waylandPlatformInstalled();
+    const DisplayChoice choice = chooseDisplay(setting);
     if (!choice.failure.isEmpty()) {
         print(choice.failure);
         return nullptr;

@@ -33,19 +33,19 @@ struct DisplayChoice
     QString failure;  // why no window can open, one line; empty when one may
 };
 
-[[nodiscard]] DisplayChoice ChooseDisplay(const DisplaySetting &setting);
+[[nodiscard]] DisplayChoice chooseDisplay(const DisplaySetting &setting);
 
 // The line that says why the platform `setting.platform` did not start.
-[[nodiscard]] QString UnopenedDisplay(const DisplaySetting &setting);
+[[nodiscard]] QString unopenedDisplay(const DisplaySetting &setting);
 
 // The setting of this process; the command line decides platformArgument.
-[[nodiscard]] DisplaySetting CurrentDisplaySetting(int argc, const char *const *argv);
+[[nodiscard]] DisplaySetting currentDisplaySetting(int argc, const char *const *argv);
 
 // Whether Qt finds a platform plugin for Wayland among its plugins.
-[[nodiscard]] bool WaylandPlatformInstalled();
+[[nodiscard]] bool waylandPlatformInstalled();
 
 // The application on the display chosen; null when there is none, after
 // the line that says why. `argc` is kept by the application.
-[[nodiscard]] std::unique_ptr<QApplication> OpenDisplay(int &argc, char **argv);
+[[nodiscard]] std::unique_ptr<QApplication> openDisplay(int &argc, char **argv);
 
 } // namespace app

@@ -12,24 +12,24 @@
 
 int main(int argc, char *argv[])
 {
-    app::SetNames();
+    app::setNames();
     {
         // --help and --version answer on a terminal that may have no display,
         // which QApplication would need.
         const QCoreApplication terminal(argc, argv);
-        if (const std::optional<QString> answer = app::CommandLineAnswer(QCoreApplication::arguments())) {
+        if (const std::optional<QString> answer = app::commandLineAnswer(QCoreApplication::arguments())) {
             std::fputs(answer->toLocal8Bit().constData(), stdout);
             return 0;
         }
     }
 
-    const std::unique_ptr<QApplication> application = app::OpenDisplay(argc, argv);
+    const std::unique_ptr<QApplication> application = app::openDisplay(argc, argv);
     if (!application)
         return 1;
-    app::SetUpApplication(*application);
+    app::setUpApplication(*application);
     instances::Form1().Show();
-    app::WarnOfMissingChineseFont(&instances::Form1());
+    app::warnOfMissingChineseFont(&instances::Form1());
     const int status = QApplication::exec();
-    instances::Reset();
+    instances::reset();
     return status;
 }

@@ -156,7 +156,7 @@ int main(int argc, char *argv[])
     screens.flush();
     qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
     QApplication application(argc, argv);
-    app::SetUpApplication(application);
+    app::setUpApplication(application);
     forms::Interception boxes; // the all-drawn message must not block
 
     const int ticks = argc > 1 ? std::atoi(argv[1]) : 600;
@@ -179,7 +179,7 @@ int main(int argc, char *argv[])
         const auto entries = bench::RealisticEntries(100'000, 20240601);
         QStringList list;
         for (const std::u16string &entry : entries)
-            list << forms::ToQString(entry);
+            list << forms::toQString(entry);
         painted &= measure("a realistic list of 100,000 sign-ups", list, ticks, 20);
     }
     // Two different names of 100,000 characters, shown by turns: every
@@ -194,6 +194,6 @@ int main(int argc, char *argv[])
     }
     painted &= measure("100,000-character names, by turns", longNames, ticks, 2);
 
-    instances::Reset();
+    instances::reset();
     return painted ? 0 : 1;
 }

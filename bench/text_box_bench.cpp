@@ -90,7 +90,7 @@ QString joined(const std::vector<std::u16string> &entries, char16_t separator, q
             break;
         if (!text.isEmpty())
             text += QChar(separator);
-        text += forms::ToQString(entry);
+        text += forms::toQString(entry);
     }
     text.truncate(units);
     return text;
@@ -102,11 +102,11 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    app::SetUpApplication(application);
+    app::setUpApplication(application);
 
     const std::size_t count = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1'000'000;
     const std::vector<std::u16string> entries = bench::RealisticEntries(count, 20240601 + count);
-    const QString list = forms::ToQString(bench::Join(entries));
+    const QString list = forms::toQString(bench::Join(entries));
     const qsizetype million = 1'000'000;
 
     Form1 &main = instances::Form1();
@@ -189,7 +189,7 @@ int main(int argc, char *argv[])
              QString all;
              for (const std::u16string &entry : entries) {
                  if (entry[0] >= 0x4E00)
-                     all += forms::ToQString(entry);
+                     all += forms::toQString(entry);
                  if (all.size() >= million)
                      break;
              }
@@ -233,6 +233,6 @@ int main(int argc, char *argv[])
         heading(QStringLiteral("  (%1 rows)").arg(box.rowCount()));
     }
 
-    instances::Reset();
+    instances::reset();
     return 0;
 }

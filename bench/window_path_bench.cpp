@@ -121,11 +121,11 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    app::SetUpApplication(application);
+    app::setUpApplication(application);
     forms::Interception boxes; // the all-drawn message must not block
 
     const std::size_t count = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1'000'000;
-    const QString source = forms::ToQString(bench::Join(bench::RealisticEntries(count, 20240601 + count)));
+    const QString source = forms::toQString(bench::Join(bench::RealisticEntries(count, 20240601 + count)));
     std::printf("%zu realistic entries, %lld UTF-16 units\n\n", count, static_cast<long long>(source.size()));
 
     std::printf("%-58s %13s %13s\n", "", "wall", "processor");
@@ -167,7 +167,7 @@ int main(int argc, char *argv[])
     QTest::mouseClick(&button(draw, "Command1"), Qt::LeftButton);
     char note[96];
     const Time repeatTick = tickCost(draw, 20000);
-    std::snprintf(note, sizeof note, "(%d candidates, repetition allowed)", draw.State().lastIndex() + 1);
+    std::snprintf(note, sizeof note, "(%d candidates, repetition allowed)", draw.state().lastIndex() + 1);
     row("one rolling tick, average of 20,000", repeatTick, note);
 
     QTest::mouseClick(draw.findChild<QWidget *>(QStringLiteral("Check1")), Qt::LeftButton, {}, QPoint(4, 4));
@@ -205,6 +205,6 @@ int main(int argc, char *argv[])
     QTest::mouseClick(&button(draw, "Command4"), Qt::LeftButton);
     row("one rolling tick over 3 candidates, average of 20,000", tickCost(draw, 20000));
 
-    instances::Reset();
+    instances::reset();
     return 0;
 }

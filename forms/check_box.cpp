@@ -18,7 +18,7 @@ CheckBox::CheckBox(QWidget *parent, const QString &name, const QString &caption,
 // Space presses the option; Return and Enter do not.
 void CheckBox::keyPressEvent(QKeyEvent *event)
 {
-    if (!takeButtonPress(*this, *event, {KeyRole::Press}, [this] { emit RemoteNext(); }))
+    if (!takeButtonPress(*this, *event, {KeyRole::Press}, [this] { emit remoteNext(); }))
         QCheckBox::keyPressEvent(event);
 }
 

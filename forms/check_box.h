@@ -3,7 +3,7 @@
 // A check box whose Value is 0 (unchecked) or 1 (checked); a user's click
 // toggles it and then raises Click. Space toggles it at the press, and a
 // held Space once (see button_keys.h). A presentation remote's keys
-// (KeyRole) never move the focus; its "next" raises RemoteNext.
+// (KeyRole) never move the focus; its "next" raises remoteNext.
 
 #include "extent.h"
 
@@ -22,7 +22,7 @@ public:
 
 signals:
     void Click();
-    void RemoteNext();
+    void remoteNext();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

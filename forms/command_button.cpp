@@ -16,7 +16,7 @@ CommandButton::CommandButton(QWidget *parent, const QString &name, const QString
 
 void CommandButton::keyPressEvent(QKeyEvent *event)
 {
-    if (!takeButtonPress(*this, *event, {KeyRole::Press, KeyRole::Enter}, [this] { emit RemoteNext(); }))
+    if (!takeButtonPress(*this, *event, {KeyRole::Press, KeyRole::Enter}, [this] { emit remoteNext(); }))
         QPushButton::keyPressEvent(event);
 }
 

@@ -5,7 +5,7 @@
 // (see button_keys.h). Disabling it while it has the focus leaves the focus
 // waiting on its window rather than handing it to the next control, which
 // could be a button the user never chose. A presentation remote's keys
-// (KeyRole) never move the focus; its "next" raises RemoteNext, for the
+// (KeyRole) never move the focus; its "next" raises remoteNext, for the
 // window to decide what it means.
 
 #include "extent.h"
@@ -24,7 +24,7 @@ public:
     void SetFocus() { setFocus(Qt::OtherFocusReason); }
 
 signals:
-    void RemoteNext();
+    void remoteNext();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

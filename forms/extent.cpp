@@ -53,13 +53,13 @@ void Extent::Move(float left, float top, float width, float height)
 
 void Extent::setPixelSize(const QSize &size)
 {
-    place({m_rect.left, m_rect.top, ToTwips(size.width()), ToTwips(size.height())});
+    place({m_rect.left, m_rect.top, toTwips(size.width()), toTwips(size.height())});
 }
 
 void Extent::place(const TwipsRect &rect)
 {
     m_rect = rect;
-    m_widget.setGeometry(ToPixels(rect));
+    m_widget.setGeometry(toPixels(rect));
 }
 
 } // namespace forms

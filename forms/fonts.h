@@ -14,16 +14,16 @@ namespace forms {
 inline constexpr char16_t kSongFamily[] = u"宋体";
 
 // 宋体 at `points`, regular or bold, with the Simplified Chinese fallback.
-[[nodiscard]] QFont SongFont(qreal points, bool bold = false);
+[[nodiscard]] QFont songFont(qreal points, bool bold = false);
 
 // The faces tried, in order, where 宋体 itself is missing.
-[[nodiscard]] QStringList SongSubstitutes();
+[[nodiscard]] QStringList songSubstitutes();
 
 // The colour emoji face that every font of the program falls back to.
 inline constexpr char16_t kEmojiFamily[] = u"Noto Color Emoji";
 
 // The application's default font, for controls that set none: the
 // desktop's face, with Simplified Chinese shapes for Han characters.
-[[nodiscard]] QFont DefaultFont(const QFont &desktopFont);
+[[nodiscard]] QFont defaultFont(const QFont &desktopFont);
 
 } // namespace forms

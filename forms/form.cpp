@@ -22,12 +22,12 @@ Form::Form(QWidget *owner, Qt::WindowFlags flags, float clientWidth, float clien
 
 float Form::ScaleWidth() const
 {
-    return ToTwips(width());
+    return toTwips(width());
 }
 
 float Form::ScaleHeight() const
 {
-    return ToTwips(height());
+    return toTwips(height());
 }
 
 void Form::Show(QWidget *owner)
@@ -69,7 +69,7 @@ void Form::followWindowState()
     // Qt's own title bar minimises through the native window, past the
     // widget; the native window may change when the owner does.
     QWindow *const window = windowHandle();
-    if (!window || window == m_followedWindow || !WindowSystemPlacesWindows())
+    if (!window || window == m_followedWindow || !windowSystemPlacesWindows())
         return;
     m_followedWindow = window;
     connect(window, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
@@ -85,7 +85,7 @@ void Form::changeEvent(QEvent *event)
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         m_minimisedUnseen = false;
     // Minimised through the widget (showMinimized).
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && WindowSystemPlacesWindows())
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && windowSystemPlacesWindows())
         m_minimisedUnseen = true;
 }
 
@@ -103,22 +103,22 @@ void Form::Unload()
 void Form::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    RunHandler([this] { Form_Resize(); });
+    runHandler([this] { Form_Resize(); });
 }
 
 void Form::closeEvent(QCloseEvent *event)
 {
     bool cancel = false;
-    RunHandler([this, &cancel] { Form_QueryUnload(cancel); });
+    runHandler([this, &cancel] { Form_QueryUnload(cancel); });
     if (cancel) {
         event->ignore();
         return;
     }
     event->accept();
-    RunHandler([this] { Unload(); });
+    runHandler([this] { Unload(); });
 }
 
-bool WindowSystemPlacesWindows()
+bool windowSystemPlacesWindows()
 {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
 }

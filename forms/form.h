@@ -40,11 +40,11 @@ public:
     void unminimise();
     // A request while an unload is under way has no effect.
     void Unload();
-    [[nodiscard]] bool IsUnloaded() const { return m_unloading; }
+    [[nodiscard]] bool isUnloaded() const { return m_unloading; }
 
     // True while the focus waits on the window itself, where a command
     // button that was disabled while it had the focus left it.
-    [[nodiscard]] bool FocusWaiting() const { return focusWidget() == this; }
+    [[nodiscard]] bool focusWaiting() const { return focusWidget() == this; }
 
 protected:
     // `owner` becomes the window's parent; the window stays a window of its own.
@@ -76,6 +76,6 @@ private:
 // it, and keeps the windows' places on the screen from the program
 // (Wayland). There a window hidden and shown again comes back somewhere
 // else; only the screen a window is on is known.
-[[nodiscard]] bool WindowSystemPlacesWindows();
+[[nodiscard]] bool windowSystemPlacesWindows();
 
 } // namespace forms

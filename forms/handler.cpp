@@ -7,12 +7,12 @@
 
 namespace forms {
 
-void RunHandler(const std::function<void()> &handler) noexcept
+void runHandler(const std::function<void()> &handler) noexcept
 {
     try {
         handler();
     } catch (...) {
-        const RuntimeError error = RuntimeError::FromException(std::current_exception());
+        const RuntimeError error = RuntimeError::fromException(std::current_exception());
         const QString text
             = QStringLiteral("实时错误 '%1':\n\n%2").arg(error.number()).arg(QString::fromUtf8(error.what()));
         try {
@@ -24,7 +24,7 @@ void RunHandler(const std::function<void()> &handler) noexcept
     }
 }
 
-void ResumeNext(std::initializer_list<std::function<void()>> statements) noexcept
+void resumeNext(std::initializer_list<std::function<void()>> statements) noexcept
 {
     for (const auto &statement : statements) {
         try {

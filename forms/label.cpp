@@ -21,10 +21,10 @@ void Label::setCaption(const QString &caption)
 {
     const bool changed = caption != m_caption;
     m_caption = caption;
-    setText(DisplayPrefix(caption, kDisplayLimit));
+    setText(displayPrefix(caption, kDisplayLimit));
     fitCaption();
     if (changed)
-        emit Change();
+        emit captionChanged();
 }
 
 void Label::fitCaption()
@@ -44,7 +44,7 @@ void Label::mouseDoubleClickEvent(QMouseEvent *event)
 {
     QLabel::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton)
-        emit DblClick();
+        emit doubleClicked();
 }
 
 void Label::changeEvent(QEvent *event)

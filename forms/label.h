@@ -25,9 +25,9 @@ public:
 
 signals:
     void Click();
-    void DblClick();
+    void doubleClicked();
     // The caption became a different text.
-    void Change();
+    void captionChanged();
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;

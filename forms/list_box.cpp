@@ -24,7 +24,7 @@ protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        option->text = DisplayPrefix(option->text, kDisplayLimit);
+        option->text = displayPrefix(option->text, kDisplayLimit);
     }
 };
 
@@ -94,7 +94,7 @@ void ListBox::copyAll() const
     for (int index = 0; index < count(); ++index)
         lines.append(item(index)->text());
     if (!lines.isEmpty())
-        QGuiApplication::clipboard()->setText(lines.join(PlatformLineEnd()));
+        QGuiApplication::clipboard()->setText(lines.join(platformLineEnd()));
 }
 
 QMenu *ListBox::createContextMenu(QWidget *owner)
@@ -107,7 +107,7 @@ QMenu *ListBox::createContextMenu(QWidget *owner)
     menu->addAction(QStringLiteral("全部复制"), this, &ListBox::copyAll)->setEnabled(count() > 0);
     if (m_restoreAvailable) {
         menu->addSeparator();
-        QAction *const restore = menu->addAction(QStringLiteral("恢复上次结果"), this, &ListBox::Restore);
+        QAction *const restore = menu->addAction(QStringLiteral("恢复上次结果"), this, &ListBox::restoreRequested);
         // Lines already in the list would be mixed up with the ones brought back.
         restore->setEnabled(count() == 0 && m_restoreAvailable());
     }

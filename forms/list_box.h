@@ -36,14 +36,14 @@ public:
     void copyAll() const;
     // A new menu of what the list shows on a right click, owned by `owner`.
     QMenu *createContextMenu(QWidget *owner);
-    // Adds "恢复上次结果" to the menu, which raises Restore. It is enabled
+    // Adds "恢复上次结果" to the menu, which raises restoreRequested. It is enabled
     // while the list is empty and `available` says there is something to
     // bring back.
-    void OfferRestore(std::function<bool()> available) { m_restoreAvailable = std::move(available); }
+    void offerRestore(std::function<bool()> available) { m_restoreAvailable = std::move(available); }
 
 signals:
     void Click();
-    void Restore();
+    void restoreRequested();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

@@ -29,7 +29,7 @@ RuntimeError::RuntimeError(Number number)
     : RuntimeError(number, describe(number))
 {}
 
-RuntimeError RuntimeError::FromException(std::exception_ptr error)
+RuntimeError RuntimeError::fromException(std::exception_ptr error)
 {
     try {
         std::rethrow_exception(error);

@@ -2,7 +2,7 @@
 
 // A runtime error of the forms layer: a number and a description, as the
 // user sees them in the error box. The pure libraries throw standard
-// exceptions; FromException maps those onto the same numbers.
+// exceptions; fromException maps those onto the same numbers.
 
 #include <exception>
 #include <stdexcept>
@@ -30,7 +30,7 @@ public:
     [[nodiscard]] int number() const { return m_number; }
 
     // The runtime error that an exception leaving a handler stands for.
-    [[nodiscard]] static RuntimeError FromException(std::exception_ptr error);
+    [[nodiscard]] static RuntimeError fromException(std::exception_ptr error);
 
 private:
     int m_number;

@@ -60,7 +60,7 @@ void SingleLineTextBox::refit()
         return;
     const int room = lineRoom();
     // Measured over what the box can show, not a line of a million units.
-    const QString line = DisplayPrefix(text(), kDisplayLimit);
+    const QString line = displayPrefix(text(), kDisplayLimit);
     const qreal largest = m_largest.pointSizeF();
     const auto fits = [&](qreal points) {
         QFont font = m_largest;

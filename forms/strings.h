@@ -10,12 +10,12 @@
 
 namespace forms {
 
-[[nodiscard]] inline std::u16string_view View(const QString &text)
+[[nodiscard]] inline std::u16string_view view(const QString &text)
 {
     return {reinterpret_cast<const char16_t *>(text.constData()), static_cast<std::size_t>(text.size())};
 }
 
-[[nodiscard]] inline QString ToQString(std::u16string_view text)
+[[nodiscard]] inline QString toQString(std::u16string_view text)
 {
     return QString(reinterpret_cast<const QChar *>(text.data()), static_cast<qsizetype>(text.size()));
 }
@@ -24,7 +24,7 @@ namespace forms {
 // the two halves of a surrogate pair. Widgets lay out and paint what they
 // show in full, so a line of a million units would freeze them; what is
 // stored stays exact.
-[[nodiscard]] inline QString DisplayPrefix(const QString &text, qsizetype limit)
+[[nodiscard]] inline QString displayPrefix(const QString &text, qsizetype limit)
 {
     if (text.size() <= limit)
         return text;
@@ -35,7 +35,7 @@ namespace forms {
 
 // The line end that other programs of the platform expect in copied text:
 // CR LF on Windows, LF elsewhere.
-[[nodiscard]] inline QString PlatformLineEnd()
+[[nodiscard]] inline QString platformLineEnd()
 {
 #ifdef Q_OS_WIN
     return QStringLiteral("\r\n");

@@ -18,7 +18,7 @@ int edge(float twips)
 
 } // namespace
 
-QRect ToPixels(const TwipsRect &rect)
+QRect toPixels(const TwipsRect &rect)
 {
     const int left = edge(rect.left);
     const int top = edge(rect.top);

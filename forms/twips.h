@@ -20,9 +20,9 @@ struct TwipsRect
 
 // The pixel rectangle that covers `rect`; edges are rounded, not sizes, so
 // neighbours that touch in twips touch on screen.
-[[nodiscard]] QRect ToPixels(const TwipsRect &rect);
+[[nodiscard]] QRect toPixels(const TwipsRect &rect);
 
-[[nodiscard]] inline float ToTwips(int pixels)
+[[nodiscard]] inline float toTwips(int pixels)
 {
     return static_cast<float>(pixels) * kTwipsPerPixel;
 }

@@ -20,7 +20,7 @@ UrlInterception::~UrlInterception()
     g_interception = m_previous;
 }
 
-void OpenUrl(const QUrl &url)
+void openUrl(const QUrl &url)
 {
     if (g_interception) {
         g_interception->m_urls.push_back(url);

@@ -10,7 +10,7 @@
 
 namespace forms {
 
-void OpenUrl(const QUrl &url);
+void openUrl(const QUrl &url);
 
 class UrlInterception
 {
@@ -24,7 +24,7 @@ public:
     void clear() { m_urls.clear(); }
 
 private:
-    friend void OpenUrl(const QUrl &);
+    friend void openUrl(const QUrl &);
     std::vector<QUrl> m_urls;
     UrlInterception *m_previous = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "app_icon.h"
 
-QIcon ApplicationIcon()
+QIcon applicationIcon()
 {
     QIcon icon;
     for (const int size : {16, 32, 48, 128, 256})

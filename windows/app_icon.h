@@ -3,4 +3,4 @@
 #include <QIcon>
 
 // The program's icon in all its sizes, from the resources.
-[[nodiscard]] QIcon ApplicationIcon();
+[[nodiscard]] QIcon applicationIcon();

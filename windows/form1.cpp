@@ -55,30 +55,30 @@ Form1::Form1(draw::Results &results, std::function<double()> random)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kCaption);
-    setIcon(ApplicationIcon());
+    setIcon(applicationIcon());
 
     // Screen readers name the lists by what they hold; buttons and labels
     // by their captions.
     m_Text1->setAccessibleName(QStringLiteral("候选名单"));
     m_Text2->setAccessibleName(QStringLiteral("去重后的名单"));
-    m_Text1->setText(SampleList());
-    m_Command1->setFont(forms::SongFont(kButtonPoints));
-    m_Command2->setFont(forms::SongFont(kButtonPoints));
+    m_Text1->setText(sampleList());
+    m_Command1->setFont(forms::songFont(kButtonPoints));
+    m_Command2->setFont(forms::songFont(kButtonPoints));
     m_Label2->setForegroundRole(QPalette::Highlight);
     setTabOrder(m_Text1, m_Command1);
     setTabOrder(m_Command1, m_Text2);
     setTabOrder(m_Text2, m_Command2);
 
-    connect(m_Command1, &QPushButton::clicked, this, forms::Handler(this, &Form1::Command1_Click));
-    connect(m_Command2, &QPushButton::clicked, this, forms::Handler(this, &Form1::Command2_Click));
-    connect(m_Label2, &forms::Label::Click, this, forms::Handler(this, &Form1::Label2_Click));
+    connect(m_Command1, &QPushButton::clicked, this, forms::handler(this, &Form1::Command1_Click));
+    connect(m_Command2, &QPushButton::clicked, this, forms::handler(this, &Form1::Command2_Click));
+    connect(m_Label2, &forms::Label::Click, this, forms::handler(this, &Form1::Label2_Click));
 }
 
 void Form1::Form_Resize()
 {
     // Each statement on its own: a window less than 1500 twips high makes
     // the two heights negative, and only those statements are skipped.
-    forms::ResumeNext({
+    forms::resumeNext({
         [this] { m_Text1->Move(0, 0, ScaleWidth() / 2, ScaleHeight() - 1500); },
         [this] { m_Text2->setLeft(ScaleWidth() / 2); },
         [this] { m_Text2->setWidth(ScaleWidth() / 2); },
@@ -95,16 +95,16 @@ void Form1::Form_Resize()
 void Form1::Command1_Click()
 {
     const QString source = m_Text1->Text();
-    const std::int32_t n = entries::EntryCount(forms::View(source));
-    m_Text2->setText(forms::ToQString(entries::filterDuplicates(forms::View(source))));
+    const std::int32_t n = entries::EntryCount(forms::view(source));
+    m_Text2->setText(forms::toQString(entries::filterDuplicates(forms::view(source))));
     // Counted from what the box holds, which is what the draw window will read.
-    const std::int32_t m = entries::EntryCount(forms::View(m_Text2->Text()));
+    const std::int32_t m = entries::EntryCount(forms::view(m_Text2->Text()));
     m_Label1->setCaption(informationLine(n, m));
 }
 
 void Form1::Command2_Click()
 {
-    if (!draw::hasCandidates(forms::View(m_Text2->Text()))) {
+    if (!draw::hasCandidates(forms::view(m_Text2->Text()))) {
         forms::MsgBox(QStringLiteral("没内容"), forms::MsgBoxStyle::Exclamation, QStringLiteral("提示"));
         return;
     }
@@ -127,12 +127,12 @@ void Form1::Command2_Click()
 
 ::form2 *Form1::loadedform2() const
 {
-    return m_form2 && !m_form2->IsUnloaded() ? m_form2.data() : nullptr;
+    return m_form2 && !m_form2->isUnloaded() ? m_form2.data() : nullptr;
 }
 
 ::Form3 *Form1::loadedForm3() const
 {
-    return m_Form3 && !m_Form3->IsUnloaded() ? m_Form3.data() : nullptr;
+    return m_Form3 && !m_Form3->isUnloaded() ? m_Form3.data() : nullptr;
 }
 
 void Form1::Form_QueryUnload(bool &cancel)

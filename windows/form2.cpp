@@ -62,7 +62,7 @@ public:
           m_draw(draw),
           m_results(results)
     {
-        connect(&draw.Label1(), &forms::Label::Change, this, &StageFeed::candidateChanged);
+        connect(&draw.Label1(), &forms::Label::captionChanged, this, &StageFeed::candidateChanged);
         // List1 shows the current set: every change of it, a clear of an
         // empty list included, may change what the stage shows.
         const QAbstractItemModel *const list = draw.List1().model();
@@ -80,15 +80,15 @@ public:
         const draw::ResultSet &results = m_results.current();
         QStringList lines;
         for (auto result = results.rbegin(); result != results.rend() && lines.size() < count; ++result)
-            lines << forms::ToQString(draw::resultLine(*result));
+            lines << forms::toQString(draw::resultLine(*result));
         return lines;
     }
 
-    [[nodiscard]] bool allDrawn() const override { return m_draw.State().exhausted(); }
+    [[nodiscard]] bool allDrawn() const override { return m_draw.state().exhausted(); }
     [[nodiscard]] QString allDrawnText() const override { return form2::allDrawnText(); }
 
     // What the remote's "next" does on the draw window's buttons.
-    void advance() override { m_draw.RemoteNext(); }
+    void advance() override { m_draw.remoteNext(); }
 
     void leave() override { m_draw.leaveStage(); }
 
@@ -124,12 +124,12 @@ form2::form2(forms::Form &owner, const forms::TextBox &candidates, draw::Results
 
     m_List1->setAccessibleName(QStringLiteral("抽奖结果"));
     m_Text1->setAccessibleName(QStringLiteral("当前结果"));
-    m_List1->setFont(forms::SongFont(kListPoints));
+    m_List1->setFont(forms::songFont(kListPoints));
     for (forms::CommandButton *const button : {m_Command1, m_Command2, m_Command3, m_Command4})
-        button->setFont(forms::SongFont(kButtonPoints));
-    m_Label1->setFont(forms::SongFont(kDisplayPoints, true));
+        button->setFont(forms::songFont(kButtonPoints));
+    m_Label1->setFont(forms::songFont(kDisplayPoints, true));
     // Its line as large as the box's height lets it show whole.
-    m_Text1->fitFont(forms::SongFont(kDisplayPoints, true));
+    m_Text1->fitFont(forms::songFont(kDisplayPoints, true));
     QPalette colours = m_Text1->palette();
     colours.setBrush(QPalette::Base, colours.brush(QPalette::Button));
     colours.setBrush(QPalette::Text, colours.brush(QPalette::ButtonText));
@@ -146,33 +146,33 @@ form2::form2(forms::Form &owner, const forms::TextBox &candidates, draw::Results
     setTabOrder(m_Command4, m_Check1);
     setTabOrder(m_Check1, m_Text1);
 
-    connect(m_Command1, &QPushButton::clicked, this, forms::Handler(this, &form2::Command1_Click));
-    connect(m_Command2, &QPushButton::clicked, this, forms::Handler(this, &form2::Command2_Click));
-    connect(m_Command3, &QPushButton::clicked, this, forms::Handler(this, &form2::Command3_Click));
-    connect(m_Command4, &QPushButton::clicked, this, forms::Handler(this, &form2::Command4_Click));
-    connect(m_Check1, &forms::CheckBox::Click, this, forms::Handler(this, &form2::Check1_Click));
-    connect(m_List1, &forms::ListBox::Click, this, forms::Handler(this, &form2::List1_Click));
-    connect(m_Timer1, &QTimer::timeout, this, forms::Handler(this, &form2::Timer1_Timer));
+    connect(m_Command1, &QPushButton::clicked, this, forms::handler(this, &form2::Command1_Click));
+    connect(m_Command2, &QPushButton::clicked, this, forms::handler(this, &form2::Command2_Click));
+    connect(m_Command3, &QPushButton::clicked, this, forms::handler(this, &form2::Command3_Click));
+    connect(m_Command4, &QPushButton::clicked, this, forms::handler(this, &form2::Command4_Click));
+    connect(m_Check1, &forms::CheckBox::Click, this, forms::handler(this, &form2::Check1_Click));
+    connect(m_List1, &forms::ListBox::Click, this, forms::handler(this, &form2::List1_Click));
+    connect(m_Timer1, &QTimer::timeout, this, forms::handler(this, &form2::Timer1_Timer));
 
     // A presentation remote's "next" on whichever button or option has the
     // focus; its other keys do nothing there.
     for (forms::CommandButton *const button : {m_Command1, m_Command2, m_Command3, m_Command4})
-        connect(button, &forms::CommandButton::RemoteNext, this, forms::Handler(this, &form2::RemoteNext));
-    connect(m_Check1, &forms::CheckBox::RemoteNext, this, forms::Handler(this, &form2::RemoteNext));
+        connect(button, &forms::CommandButton::remoteNext, this, forms::handler(this, &form2::remoteNext));
+    connect(m_Check1, &forms::CheckBox::remoteNext, this, forms::handler(this, &form2::remoteNext));
 
     // Ctrl+Z in Text1 is the box's own undo, which takes the key before this.
     auto *const restoreKey = new QShortcut(this);
     restoreKey->setKeys(forms::keySequences(forms::KeyRole::Restore));
     restoreKey->setAutoRepeat(false);
-    connect(restoreKey, &QShortcut::activated, this, forms::Handler(this, &form2::RestoreResults));
-    m_List1->OfferRestore([this] { return CanRestoreResults(); });
-    connect(m_List1, &forms::ListBox::Restore, this, forms::Handler(this, &form2::RestoreResults));
+    connect(restoreKey, &QShortcut::activated, this, forms::handler(this, &form2::restoreResults));
+    m_List1->offerRestore([this] { return canRestoreResults(); });
+    connect(m_List1, &forms::ListBox::restoreRequested, this, forms::handler(this, &form2::restoreResults));
 
     auto *const stageKeys = new QShortcut(this);
     stageKeys->setKeys(forms::keySequences(forms::KeyRole::Stage));
     stageKeys->setAutoRepeat(false);
-    connect(stageKeys, &QShortcut::activated, this, forms::Handler(this, &form2::openStage));
-    connect(m_Label1, &forms::Label::DblClick, this, forms::Handler(this, &form2::openStage));
+    connect(stageKeys, &QShortcut::activated, this, forms::handler(this, &form2::openStage));
+    connect(m_Label1, &forms::Label::doubleClicked, this, forms::handler(this, &form2::openStage));
 
     Form_Load();
 }
@@ -187,7 +187,7 @@ void form2::Form_Load()
 
 void form2::LoadCandidates()
 {
-    m_state.load(forms::View(m_candidates.Text()));
+    m_state.load(forms::view(m_candidates.Text()));
 }
 
 void form2::Command4_Click()
@@ -216,7 +216,7 @@ void form2::Timer1_Timer()
     m_Command2->setEnabled(true);
     // The focus waits where start left it until stop can take it, so that
     // the key that started the draw stops it too.
-    if (FocusWaiting())
+    if (focusWaiting())
         m_Command2->SetFocus();
     const bool once = noRepetition();
     // No candidate left, in either mode: the pool is drawn empty, or the
@@ -227,7 +227,7 @@ void form2::Timer1_Timer()
         return;
     }
     const double r = m_random();
-    m_Label1->setCaption(forms::ToQString(once ? m_state.pickFromPool(r) : m_state.pickFromAll(r)));
+    m_Label1->setCaption(forms::toQString(once ? m_state.pickFromPool(r) : m_state.pickFromAll(r)));
 }
 
 void form2::Command2_Click()
@@ -242,13 +242,13 @@ void form2::Command2_Click()
         return;
     }
     if (once) {
-        m_Label1->setCaption(forms::ToQString(m_state.picked()));
+        m_Label1->setCaption(forms::toQString(m_state.picked()));
         m_state.commitPicked([this](const draw::Result &result) {
             record(result);
             m_List1->setListIndex(m_List1->ListCount() - 1);
         });
     } else {
-        record(draw::Result{m_state.resultNo(), std::u16string(forms::View(m_Label1->Caption())), false});
+        record(draw::Result{m_state.resultNo(), std::u16string(forms::view(m_Label1->Caption())), false});
         m_state.advanceNumbering();
         m_List1->setListIndex(m_List1->ListCount() - 1);
     }
@@ -267,7 +267,7 @@ void form2::Command3_Click()
 
 void form2::Form_Resize()
 {
-    forms::ResumeNext({
+    forms::resumeNext({
         [this] { m_List1->setHeight(ScaleHeight()); },
     });
 }
@@ -282,17 +282,17 @@ void form2::Form_Unload()
 void form2::record(const draw::Result &result)
 {
     m_results.add(result);
-    m_List1->AddItem(forms::ToQString(draw::resultLine(result)));
+    m_List1->AddItem(forms::toQString(draw::resultLine(result)));
 }
 
-bool form2::CanRestoreResults() const
+bool form2::canRestoreResults() const
 {
     return m_results.canRestore();
 }
 
-void form2::RestoreResults()
+void form2::restoreResults()
 {
-    if (!CanRestoreResults())
+    if (!canRestoreResults())
         return;
     m_results.restore();
     const draw::ResultSet &results = m_results.current();
@@ -310,11 +310,11 @@ void form2::RestoreResults()
     if (m_Timer1->isActive())
         m_Command2->setEnabled(false);
     for (const draw::Result &result : results)
-        m_List1->AddItem(forms::ToQString(draw::resultLine(result)));
+        m_List1->AddItem(forms::toQString(draw::resultLine(result)));
     m_List1->setListIndex(m_List1->ListCount() - 1);
 }
 
-void form2::RemoteNext()
+void form2::remoteNext()
 {
     if (m_Command1->isEnabled())
         Command1_Click();
@@ -368,10 +368,10 @@ void form2::openStage()
         screens << screen->geometry();
     // Where the window system keeps places to itself, a window is known
     // only by its screen.
-    const bool placed = forms::WindowSystemPlacesWindows();
+    const bool placed = forms::windowSystemPlacesWindows();
     const auto where
         = [placed](const QWidget &window) { return placed ? window.screen()->geometry() : window.frameGeometry(); };
-    const int screen = StageScreen(screens, where(m_owner), where(*this));
+    const int screen = stageScreen(screens, where(m_owner), where(*this));
     m_stage = new Stage(*m_stageFeed, this);
     m_stage->showOn(screen >= 0 ? QGuiApplication::screens().at(screen) : nullptr);
     // Hidden, it would come back wherever the window system puts it.
@@ -384,7 +384,7 @@ void form2::leaveStage()
     if (!m_stage)
         return;
     closeStage();
-    if (!IsUnloaded())
+    if (!isUnloaded())
         Show();
 }
 

@@ -54,7 +54,7 @@ public:
     // The message shown when no candidate is left to draw.
     [[nodiscard]] static QString allDrawnText();
 
-    [[nodiscard]] const draw::DrawState &State() const { return m_state; }
+    [[nodiscard]] const draw::DrawState &state() const { return m_state; }
     [[nodiscard]] QTimer &Timer1() const { return *m_Timer1; }
     [[nodiscard]] forms::Label &Label1() const { return *m_Label1; }
     [[nodiscard]] forms::ListBox &List1() const { return *m_List1; }
@@ -81,14 +81,14 @@ public:
 
     // Whether the results last thrown away can come back: List1 is empty and
     // a set was kept.
-    [[nodiscard]] bool CanRestoreResults() const;
+    [[nodiscard]] bool canRestoreResults() const;
     // Brings them back: their lines as they were, the last one selected, the
     // next result numbered after them; without repetition, one candidate
-    // per winner leaves the pool. Nothing when CanRestoreResults is false.
-    void RestoreResults();
+    // per winner leaves the pool. Nothing when canRestoreResults is false.
+    void restoreResults();
     // A remote's "next": start when start is enabled, otherwise stop when
     // stop is enabled.
-    void RemoteNext();
+    void remoteNext();
 
 protected:
     void Form_Resize() override;

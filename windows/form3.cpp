@@ -58,9 +58,9 @@ Form3::Form3(forms::Form &owner)
     m_Image1->setAccessibleName(QStringLiteral("图片"));
     m_Image1->setAccessibleDescription(QStringLiteral("点击关闭本窗口"));
 
-    connect(m_Image1, &forms::Image::Click, this, forms::Handler(this, &Form3::Image1_Click));
-    connect(m_Label1, &forms::Label::Click, this, forms::Handler(this, &Form3::Label1_Click));
-    connect(m_Label2, &forms::Label::Click, this, forms::Handler(this, &Form3::Label2_Click));
+    connect(m_Image1, &forms::Image::Click, this, forms::handler(this, &Form3::Image1_Click));
+    connect(m_Label1, &forms::Label::Click, this, forms::handler(this, &Form3::Label1_Click));
+    connect(m_Label2, &forms::Label::Click, this, forms::handler(this, &Form3::Label2_Click));
 
     Form_Load();
 }
@@ -77,10 +77,10 @@ void Form3::Image1_Click()
 
 void Form3::Label1_Click()
 {
-    forms::OpenUrl(kAuthorSite);
+    forms::openUrl(kAuthorSite);
 }
 
 void Form3::Label2_Click()
 {
-    forms::OpenUrl(kCommunitySite);
+    forms::openUrl(kCommunitySite);
 }

@@ -15,7 +15,7 @@ namespace {
 struct Instances
 {
     // The main window deletes itself when unloaded (deferred), with the
-    // windows it owns; Reset deletes what is still there.
+    // windows it owns; reset deletes what is still there.
     QPointer<::Form1> form1;
     QPointer<forms::Keyboard> keyboard; // owned by the application
     draw::Random random;
@@ -34,8 +34,8 @@ Instances &all()
 {
     if (!all().keyboard)
         all().keyboard = new forms::Keyboard(*qApp);
-    if (!LoadedForm1()) {
-        // deleted by its own unload, or by Reset
+    if (!loadedForm1()) {
+        // deleted by its own unload, or by reset
         all().form1 = new ::Form1(all().results, [] { return all().random.next(); });
     }
     return *all().form1;
@@ -51,25 +51,25 @@ Instances &all()
     return Form1().Form3();
 }
 
-::Form1 *LoadedForm1()
+::Form1 *loadedForm1()
 {
     ::Form1 *const main = all().form1;
-    return main && !main->IsUnloaded() ? main : nullptr;
+    return main && !main->isUnloaded() ? main : nullptr;
 }
 
-::form2 *Loadedform2()
+::form2 *loadedform2()
 {
-    const ::Form1 *const main = LoadedForm1();
+    const ::Form1 *const main = loadedForm1();
     return main ? main->loadedform2() : nullptr;
 }
 
-::Form3 *LoadedForm3()
+::Form3 *loadedForm3()
 {
-    const ::Form1 *const main = LoadedForm1();
+    const ::Form1 *const main = loadedForm1();
     return main ? main->loadedForm3() : nullptr;
 }
 
-draw::Random &Rnd()
+draw::Random &random()
 {
     return all().random;
 }
@@ -79,7 +79,7 @@ draw::Results &results()
     return all().results;
 }
 
-void Reset()
+void reset()
 {
     delete all().form1.data();
     delete all().keyboard.data();

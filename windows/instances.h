@@ -23,11 +23,11 @@ namespace instances {
 ::Form3 &Form3();
 
 // The loaded window, or null; never loads one.
-[[nodiscard]] ::Form1 *LoadedForm1();
-[[nodiscard]] ::form2 *Loadedform2();
-[[nodiscard]] ::Form3 *LoadedForm3();
+[[nodiscard]] ::Form1 *loadedForm1();
+[[nodiscard]] ::form2 *loadedform2();
+[[nodiscard]] ::Form3 *loadedForm3();
 
-[[nodiscard]] draw::Random &Rnd();
+[[nodiscard]] draw::Random &random();
 
 // The draw's results for the whole run.
 [[nodiscard]] draw::Results &results();
@@ -35,6 +35,6 @@ namespace instances {
 // Destroys every window without running its handlers and the keyboard,
 // forgets the results, and seeds a new random sequence from
 // std::random_device: the end of the program, or a fresh start in a test.
-void Reset();
+void reset();
 
 } // namespace instances

@@ -22,7 +22,7 @@ constexpr std::array<std::u16string_view, 97> kNames = {
 
 } // namespace
 
-QString SampleList()
+QString sampleList()
 {
     QString text;
     for (const std::u16string_view name : kNames) {

@@ -6,4 +6,4 @@
 #include <QString>
 
 // Every name followed by CR LF.
-[[nodiscard]] QString SampleList();
+[[nodiscard]] QString sampleList();

@@ -58,7 +58,7 @@ QRectF centred(const forms::FittedLine &line, const QRectF &box, const QRectF &b
 
 } // namespace
 
-int StageScreen(const QList<QRect> &screens, const QRect &mainWindow, const QRect &drawWindow)
+int stageScreen(const QList<QRect> &screens, const QRect &mainWindow, const QRect &drawWindow)
 {
     const auto holder = [&screens](const QRect &window) {
         int best = -1;
@@ -159,7 +159,7 @@ QRectF Stage::candidateRect(const forms::FittedLine &line) const
 void Stage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    const QFont face = forms::SongFont(12, true);
+    const QFont face = forms::songFont(12, true);
     m_candidates = std::make_unique<forms::LineFitter>(face, candidateBox().size(), height() * kMinimumCandidateSize);
     const qreal row = resultsBox().height() / kResultLines;
     // A result line starts with its number, whatever the name's script.
@@ -274,9 +274,9 @@ void Stage::keyPressEvent(QKeyEvent *event)
     if (!forms::Keyboard::pressActs(*event))
         return;
     if (forms::hasRole(*event, forms::KeyRole::Leave))
-        forms::RunHandler([this] { m_feed.leave(); });
+        forms::runHandler([this] { m_feed.leave(); });
     else if (forms::hasRole(*event, forms::KeyRole::Advance))
-        forms::RunHandler([this] { m_feed.advance(); });
+        forms::runHandler([this] { m_feed.advance(); });
 }
 
 void Stage::mouseMoveEvent(QMouseEvent *event)
@@ -320,5 +320,5 @@ void Stage::closeEvent(QCloseEvent *event)
     // Closed by the window system (Alt+F4): leave as Esc does; the draw
     // window stays loaded.
     event->ignore();
-    forms::RunHandler([this] { m_feed.leave(); });
+    forms::runHandler([this] { m_feed.leave(); });
 }

@@ -37,7 +37,7 @@ class LineFitter;
 // not hold the main window, the draw window's own if it qualifies, else the
 // first; with one, that one; -1 with none. A window is held by the screen
 // that shows the largest part of it.
-[[nodiscard]] int StageScreen(const QList<QRect> &screens, const QRect &mainWindow, const QRect &drawWindow);
+[[nodiscard]] int stageScreen(const QList<QRect> &screens, const QRect &mainWindow, const QRect &drawWindow);
 
 class Stage : public QWidget
 {

@@ -19,12 +19,12 @@ bool EditHistory::merge(const TextEdit &edit)
     TextEdit &last = m_undo.back();
     switch (edit.kind) {
     case TextEdit::Kind::Typing:
-        if (!edit.removed.isEmpty() || edit.at != PositionAfter(last.at, last.inserted))
+        if (!edit.removed.isEmpty() || edit.at != positionAfter(last.at, last.inserted))
             return false;
         last.inserted += edit.inserted;
         return true;
     case TextEdit::Kind::Backspace:
-        if (!edit.inserted.isEmpty() || !last.inserted.isEmpty() || PositionAfter(edit.at, edit.removed) != last.at)
+        if (!edit.inserted.isEmpty() || !last.inserted.isEmpty() || positionAfter(edit.at, edit.removed) != last.at)
             return false;
         last.removed.prepend(edit.removed);
         last.at = edit.at;

@@ -77,7 +77,7 @@ void TextBox::setText(const QString &text)
     emit textChanged();
 }
 
-bool TextBox::IsEmpty() const
+bool TextBox::isEmpty() const
 {
     return m_editor.lines().isEmpty();
 }
@@ -167,7 +167,7 @@ QMenu *TextBox::createContextMenu(QWidget *owner)
     add("&Paste", QKeySequence::Paste, "edit-paste", clipboard && clipboard->hasText(), [this] { paste(); });
     add("Delete", QKeySequence::UnknownKey, "edit-delete", hasSelection(), [this] { deleteSelection(); });
     menu->addSeparator();
-    add("Select All", QKeySequence::SelectAll, "select-all", !IsEmpty(), [this] { selectAll(); });
+    add("Select All", QKeySequence::SelectAll, "select-all", !isEmpty(), [this] { selectAll(); });
     return menu;
 }
 
@@ -331,7 +331,7 @@ void TextBox::linesReplaced(TextPosition from, TextPosition to, TextPosition aft
     if (!QAccessible::isActive())
         return;
     const auto offset = int(m_editor.lines().offsetOf(from));
-    const QString added = LineFeedsOnly(inserted);
+    const QString added = lineFeedsOnly(inserted);
     if (removed.isEmpty()) {
         QAccessibleTextInsertEvent changed(this, offset, added);
         QAccessible::updateAccessibility(&changed);
@@ -361,7 +361,7 @@ void TextBox::edited(bool selectionReplaced)
 
 void TextBox::inputMethodEvent(QInputMethodEvent *event)
 {
-    const QString commit = LineFeedsOnly(event->commitString());
+    const QString commit = lineFeedsOnly(event->commitString());
     const bool input = !commit.isEmpty() || !event->preeditString().isEmpty() || event->replacementLength() > 0;
     // An event that carries nothing, as some input methods send at every
     // focus change, leaves the view where the user left it.
@@ -608,7 +608,7 @@ void TextBox::dropEvent(QDropEvent *event)
 
 void TextBox::dropText(TextPosition at, const QString &text, bool move)
 {
-    const QString inserted = LineFeedsOnly(text);
+    const QString inserted = lineFeedsOnly(text);
     if (!move || !hasSelection()) {
         m_editor.moveCaret({at}, false);
         m_editor.insert(inserted, TextEdit::Kind::Other);
@@ -628,10 +628,10 @@ void TextBox::dropText(TextPosition at, const QString &text, bool move)
     } else {
         const QString between = m_editor.lines().text(end, at);
         m_editor.replace(start, at, between + moving, TextEdit::Kind::Other);
-        movedTo = PositionAfter(start, between);
+        movedTo = positionAfter(start, between);
     }
     // The moved text stays selected where it went.
-    m_editor.select(movedTo, PositionAfter(movedTo, moving));
+    m_editor.select(movedTo, positionAfter(movedTo, moving));
     viewport()->update();
     tellCaret();
     tellSelection();

@@ -65,7 +65,7 @@ public:
 
     [[nodiscard]] QString Text() const;
     void setText(const QString &text);
-    [[nodiscard]] bool IsEmpty() const;
+    [[nodiscard]] bool isEmpty() const;
 
     [[nodiscard]] TextPosition cursorPosition() const { return m_editor.caret(); }
     // The other end of the selection; equal to the caret when none.

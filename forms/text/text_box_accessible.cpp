@@ -238,7 +238,7 @@ void TextBoxAccessible::replaceText(int startOffset, int endOffset, const QStrin
 {
     const TextPosition from = positionOf(std::min(startOffset, endOffset));
     const TextPosition to = positionOf(std::max(startOffset, endOffset));
-    box().editor().replace(from, to, LineFeedsOnly(text), TextEdit::Kind::Other);
+    box().editor().replace(from, to, lineFeedsOnly(text), TextEdit::Kind::Other);
 }
 
 } // namespace forms

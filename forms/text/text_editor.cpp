@@ -145,7 +145,7 @@ void TextEditor::selectAll()
 
 void TextEditor::insert(const QString &text, TextEdit::Kind kind)
 {
-    replace(selectionStart(), selectionEnd(), LineFeedsOnly(text), kind);
+    replace(selectionStart(), selectionEnd(), lineFeedsOnly(text), kind);
 }
 
 void TextEditor::replace(TextPosition from, TextPosition to, const QString &text, TextEdit::Kind kind)
@@ -189,7 +189,7 @@ void TextEditor::undo()
     const std::optional<TextEdit> edit = m_history.takeUndo();
     if (!edit)
         return;
-    apply(edit->at, PositionAfter(edit->at, edit->inserted), edit->removed, edit->inserted);
+    apply(edit->at, positionAfter(edit->at, edit->inserted), edit->removed, edit->inserted);
     m_caret = m_lines.clamp(edit->caretBefore);
     m_anchor = m_lines.clamp(edit->anchorBefore);
     afterEdit(false);
@@ -200,7 +200,7 @@ void TextEditor::redo()
     const std::optional<TextEdit> edit = m_history.takeRedo();
     if (!edit)
         return;
-    m_caret = m_anchor = apply(edit->at, PositionAfter(edit->at, edit->removed), edit->inserted, edit->removed);
+    m_caret = m_anchor = apply(edit->at, positionAfter(edit->at, edit->removed), edit->inserted, edit->removed);
     afterEdit(false);
 }
 

@@ -55,7 +55,7 @@ Breaks scanBreaks(QStringView text)
 
 } // namespace
 
-TextPosition PositionAfter(TextPosition at, QStringView text)
+TextPosition positionAfter(TextPosition at, QStringView text)
 {
     const Breaks breaks = scanBreaks(text);
     if (breaks.count == 0)
@@ -63,7 +63,7 @@ TextPosition PositionAfter(TextPosition at, QStringView text)
     return {at.line + breaks.count, text.size() - breaks.lastLineStart};
 }
 
-QString LineFeedsOnly(const QString &text)
+QString lineFeedsOnly(const QString &text)
 {
     if (!text.contains(u'\r'))
         return text;
@@ -287,7 +287,7 @@ TextPosition TextLines::replace(TextPosition from, TextPosition to, const QStrin
 {
     // Made LF-only on its own, or a CR at its end would pair with the LF
     // after the replaced text.
-    const QString text = LineFeedsOnly(original);
+    const QString text = lineFeedsOnly(original);
     const qsizetype first = blockOf(from.line);
     qsizetype last = blockOf(to.line);
     const QStringView head = QStringView(m_blocks[first].text).first(offsetIn(first, from));

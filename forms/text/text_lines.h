@@ -23,10 +23,10 @@ struct TextPosition
 };
 
 // Where `at` moves to when `text` is inserted there.
-[[nodiscard]] TextPosition PositionAfter(TextPosition at, QStringView text);
+[[nodiscard]] TextPosition positionAfter(TextPosition at, QStringView text);
 
 // The text with each CR LF, lone CR and lone LF made one LF.
-[[nodiscard]] QString LineFeedsOnly(const QString &text);
+[[nodiscard]] QString lineFeedsOnly(const QString &text);
 
 class TextLines
 {

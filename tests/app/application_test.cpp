@@ -47,16 +47,16 @@ void ApplicationTest::missingChineseFontIsToldOnce()
     // The second run of this test hides the faces; it must see them hidden.
     if (qEnvironmentVariableIsSet("ZD_NO_CHINESE_FONT"))
         QVERIFY2(missing, qPrintable(u"fontconfig still offers: "_s + chineseFaces()));
-    QCOMPARE(app::HasChineseFont(), !missing);
+    QCOMPARE(app::hasChineseFont(), !missing);
 
     // Qt's own texts, such as the box's OK button, in Chinese only where
     // they can be read.
-    app::SetUpApplication(*qApp);
+    app::setUpApplication(*qApp);
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "OK"), missing ? u"OK"_s : u"确定"_s);
 
     QWidget window;
     forms::Interception boxes;
-    app::WarnOfMissingChineseFont(&window);
+    app::warnOfMissingChineseFont(&window);
     if (!missing) {
         QVERIFY(boxes.calls().empty());
         return;

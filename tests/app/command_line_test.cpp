@@ -34,7 +34,7 @@ private slots:
 
 void CommandLineTest::initTestCase()
 {
-    app::SetNames();
+    app::setNames();
 }
 
 void CommandLineTest::answers_data()
@@ -65,7 +65,7 @@ void CommandLineTest::answers()
     QFETCH(QStringList, arguments);
     QFETCH(Answer, expected);
 
-    const std::optional<QString> answer = app::CommandLineAnswer(QStringList{u"zevrin-draw"_s} + arguments);
+    const std::optional<QString> answer = app::commandLineAnswer(QStringList{u"zevrin-draw"_s} + arguments);
     switch (expected) {
     case Answer::Window:
         QVERIFY2(!answer, qPrintable(answer.value_or(QString())));

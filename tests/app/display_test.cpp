@@ -81,7 +81,7 @@ void DisplayTest::choice()
 {
     QFETCH(DisplaySetting, setting);
     QFETCH(DisplayChoice, expected);
-    const DisplayChoice chosen = app::ChooseDisplay(setting);
+    const DisplayChoice chosen = app::chooseDisplay(setting);
     QCOMPARE(chosen.platform, expected.platform);
     QCOMPARE(chosen.failure, expected.failure);
 }
@@ -113,14 +113,14 @@ void DisplayTest::lineForADisplayThatDoesNotAnswer()
 {
     QFETCH(DisplaySetting, setting);
     QFETCH(QString, expected);
-    QCOMPARE(app::UnopenedDisplay(setting), expected);
+    QCOMPARE(app::unopenedDisplay(setting), expected);
 }
 
 void DisplayTest::platformArgumentIsTheUsersChoice()
 {
     const auto read = [](std::initializer_list<const char *> arguments) {
         const std::vector<const char *> argv(arguments);
-        return app::CurrentDisplaySetting(int(argv.size()), argv.data()).platformArgument;
+        return app::currentDisplaySetting(int(argv.size()), argv.data()).platformArgument;
     };
     QVERIFY(read({"zevrin-draw", "-platform", "offscreen"}));
     QVERIFY(read({"zevrin-draw", "names.txt", "--platform", "xcb"}));
@@ -132,7 +132,7 @@ void DisplayTest::platformArgumentIsTheUsersChoice()
 // scripts/setup installs qt6-wayland.
 void DisplayTest::waylandPlatformIsFound()
 {
-    QVERIFY(app::WaylandPlatformInstalled());
+    QVERIFY(app::waylandPlatformInstalled());
 }
 
 void DisplayTest::programWithoutDisplaySaysSoInOneLine_data()

@@ -43,7 +43,7 @@ private:
 void PresenterDisplayTest::initTestCase()
 {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
-    app::SetUpApplication(*qApp);
+    app::setUpApplication(*qApp);
     ZD_REQUIRE(startOpenbox(m_windowManager));
 
     Form1 &main = instances::Form1();
@@ -51,15 +51,15 @@ void PresenterDisplayTest::initTestCase()
     QVERIFY(QTest::qWaitForWindowExposed(&main, kRealTimeoutMs));
     main.Text2().setText(QStringLiteral("甲\r\n乙\r\n丙\r\n丁"));
     QVERIFY(realClick(control(main, "Command2")));
-    QTRY_VERIFY_WITH_TIMEOUT(instances::Loadedform2() != nullptr, kRealTimeoutMs);
-    form2 &draw = *instances::Loadedform2();
+    QTRY_VERIFY_WITH_TIMEOUT(instances::loadedform2() != nullptr, kRealTimeoutMs);
+    form2 &draw = *instances::loadedform2();
     QVERIFY(QTest::qWaitForWindowExposed(&draw, kRealTimeoutMs));
     QTRY_COMPARE_WITH_TIMEOUT(xFocus(), static_cast<unsigned long>(draw.winId()), kRealTimeoutMs);
 }
 
 void PresenterDisplayTest::heldSpaceOnStartActsOnce()
 {
-    form2 &draw = *instances::Loadedform2();
+    form2 &draw = *instances::loadedform2();
     draw.Command1().SetFocus();
     QTRY_VERIFY_WITH_TIMEOUT(draw.Command1().hasFocus(), kRealTimeoutMs);
 
@@ -98,7 +98,7 @@ void PresenterDisplayTest::heldSpaceOnStartActsOnce()
 void PresenterDisplayTest::closingTheMainWindowWithResultsAsks()
 {
     Form1 &main = instances::Form1();
-    form2 &draw = *instances::Loadedform2();
+    form2 &draw = *instances::loadedform2();
     QTRY_VERIFY_WITH_TIMEOUT(draw.Command1().hasFocus(), kRealTimeoutMs);
     QVERIFY(realKey("space"));
     QTRY_VERIFY_WITH_TIMEOUT(draw.Timer1().isActive(), kRealTimeoutMs);
@@ -138,9 +138,9 @@ void PresenterDisplayTest::closingTheMainWindowWithResultsAsks()
     QCOMPARE(seen, QStringLiteral("提示|抽奖窗口里还有1条结果，退出后将全部丢失。确定退出吗？"));
     QVERIFY2(ticks >= 5, "the draw stood still under the question");
     QTest::qWait(300);
-    QCOMPARE(instances::LoadedForm1(), &main);
+    QCOMPARE(instances::loadedForm1(), &main);
     QVERIFY(main.isVisible());
-    QCOMPARE(instances::Loadedform2(), &draw);
+    QCOMPARE(instances::loadedform2(), &draw);
     QVERIFY(draw.isVisible());
     QCOMPARE(resultLines(draw), results);
     QVERIFY(draw.Timer1().isActive());
@@ -148,7 +148,7 @@ void PresenterDisplayTest::closingTheMainWindowWithResultsAsks()
 
 void PresenterDisplayTest::cleanupTestCase()
 {
-    instances::Reset();
+    instances::reset();
     m_windowManager.terminate();
     m_windowManager.waitForFinished();
 }

@@ -67,7 +67,7 @@ void RealDisplayTest::initTestCase()
 {
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     QVERIFY2(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("version")}) == 0, "xdotool is missing");
-    app::SetUpApplication(*qApp);
+    app::setUpApplication(*qApp);
 }
 
 void RealDisplayTest::filterThenDrawWithRealClicks()
@@ -99,7 +99,7 @@ void RealDisplayTest::filterThenDrawWithRealClicks()
     QVERIFY(m_boxes.calls().empty());
 
     QVERIFY(realClick(control(*draw, "Command3")));
-    ZD_REQUIRE(waitFor("the draw window to unload", [] { return !instances::Loadedform2(); }, {{"main window", &main}}));
+    ZD_REQUIRE(waitFor("the draw window to unload", [] { return !instances::loadedform2(); }, {{"main window", &main}}));
     QVERIFY(main.isVisible());
 }
 
@@ -132,7 +132,7 @@ void RealDisplayTest::keysStartAndStopAndNeverLeave()
     }
 
     QCOMPARE(draw->List1().ListCount(), 12);
-    QCOMPARE(instances::Loadedform2(), draw.data());
+    QCOMPARE(instances::loadedform2(), draw.data());
     QVERIFY(draw->isVisible());
     const QString shown = control<QLineEdit>(*draw, "Text1").text();
     QVERIFY2(shown.startsWith(resultLine(12, {})), qPrintable(shown));
@@ -173,7 +173,7 @@ void RealDisplayTest::programWindowClassIsTheDesktopFiles()
 
 void RealDisplayTest::cleanupTestCase()
 {
-    instances::Reset();
+    instances::reset();
 }
 
 QTEST_MAIN(RealDisplayTest)

@@ -65,7 +65,7 @@ void RemoteKeysDisplayTest::initTestCase()
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     QVERIFY2(xdotool({QStringLiteral("version")}), "xdotool is missing");
     ZD_REQUIRE(startOpenbox(m_windowManager));
-    app::SetUpApplication(*qApp);
+    app::setUpApplication(*qApp);
 }
 
 void RemoteKeysDisplayTest::rightAndReturnAfterTheStageKeepTheResults()
@@ -96,15 +96,15 @@ void RemoteKeysDisplayTest::rightAndReturnAfterTheStageKeepTheResults()
     // tick: a Return that came after that tick stopped it, one that came
     // before did nothing, and Right then stops it.
     const QPointer<form2> kept = &draw;
-    QTRY_VERIFY_WITH_TIMEOUT(!kept || instances::Loadedform2() != kept || !draw.Timer1().isActive()
+    QTRY_VERIFY_WITH_TIMEOUT(!kept || instances::loadedform2() != kept || !draw.Timer1().isActive()
                                  || draw.Command2().isEnabled(),
                              kRealTimeoutMs);
-    QVERIFY2(kept && instances::Loadedform2() == kept, "the draw window closed");
+    QVERIFY2(kept && instances::loadedform2() == kept, "the draw window closed");
     if (draw.Timer1().isActive())
         QVERIFY(realKey("Right"));
     QTRY_COMPARE_WITH_TIMEOUT(draw.List1().ListCount(), 2, kRealTimeoutMs);
 
-    QCOMPARE(instances::Loadedform2(), &draw);
+    QCOMPARE(instances::loadedform2(), &draw);
     QVERIFY(draw.isVisible());
     QCOMPARE(draw.List1().List(0), line);
     const QString second = draw.List1().List(1);
@@ -131,7 +131,7 @@ void RemoteKeysDisplayTest::resultsComeBackAfterBack()
     const QStringList lines = resultLines(*first);
 
     QVERIFY(realClick(control(*first, "Command3")));
-    QTRY_VERIFY_WITH_TIMEOUT(!instances::Loadedform2(), kRealTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!instances::loadedform2(), kRealTimeoutMs);
     QTRY_VERIFY_WITH_TIMEOUT(main.isActiveWindow(), kRealTimeoutMs);
 
     QPointer<form2> again;
@@ -152,7 +152,7 @@ void RemoteKeysDisplayTest::resultsComeBackAfterBack()
 
 void RemoteKeysDisplayTest::cleanup()
 {
-    instances::Reset();
+    instances::reset();
 }
 
 void RemoteKeysDisplayTest::cleanupTestCase()

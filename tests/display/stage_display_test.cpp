@@ -49,7 +49,7 @@ void StageDisplayTest::initTestCase()
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     QCOMPARE(QGuiApplication::primaryScreen()->geometry(), QRect(0, 0, 1920, 1080));
     QVERIFY2(xdotool({QStringLiteral("version")}), "xdotool is missing");
-    app::SetUpApplication(*qApp);
+    app::setUpApplication(*qApp);
 }
 
 void StageDisplayTest::keysOpenDrawAndLeave()
@@ -101,7 +101,7 @@ void StageDisplayTest::keysOpenDrawAndLeave()
     QCOMPARE(draw->geometry(), placed);
     QCOMPARE(draw->List1().ListCount(), 1);
     QCOMPARE(control<QLineEdit>(*draw, "Text1").text(), line);
-    QCOMPARE(instances::Loadedform2(), draw.data());
+    QCOMPARE(instances::loadedform2(), draw.data());
     QVERIFY(m_boxes.calls().empty());
 }
 
@@ -110,7 +110,7 @@ void StageDisplayTest::keysOpenDrawAndLeave()
 // fewer of them as repeats.
 void StageDisplayTest::heldPageDownActsOnce()
 {
-    form2 *const draw = instances::Loadedform2();
+    form2 *const draw = instances::loadedform2();
     QVERIFY(draw);
     QTRY_COMPARE_WITH_TIMEOUT(xFocus(), static_cast<unsigned long>(draw->winId()), kRealTimeoutMs);
     QVERIFY(realKey("F11"));
@@ -152,7 +152,7 @@ void StageDisplayTest::heldPageDownActsOnce()
 
 void StageDisplayTest::cleanupTestCase()
 {
-    instances::Reset();
+    instances::reset();
 }
 
 QTEST_MAIN(StageDisplayTest)

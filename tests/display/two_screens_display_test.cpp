@@ -82,7 +82,7 @@ void TwoScreensDisplayTest::initTestCase()
     QCOMPARE(screens[1]->geometry(), kProjector);
     QVERIFY2(QProcess::execute(QStringLiteral("xdotool"), {QStringLiteral("version")}) == 0, "xdotool is missing");
     ZD_REQUIRE(startOpenbox(m_windowManager));
-    app::SetUpApplication(*qApp);
+    app::setUpApplication(*qApp);
 }
 
 void TwoScreensDisplayTest::allDrawnOnTheStageAsksOnTheMainWindowsScreen()
@@ -183,7 +183,7 @@ void TwoScreensDisplayTest::allDrawnOnTheStageAsksOnTheMainWindowsScreen()
 
 void TwoScreensDisplayTest::cleanupTestCase()
 {
-    instances::Reset();
+    instances::reset();
     m_windowManager.terminate();
     m_windowManager.waitForFinished();
 }

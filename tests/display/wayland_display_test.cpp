@@ -258,7 +258,7 @@ private:
 void WaylandDisplayTest::initTestCase()
 {
     QCOMPARE(QGuiApplication::platformName(), u"wayland"_s);
-    app::SetUpApplication(*qApp);
+    app::setUpApplication(*qApp);
     ZD_REQUIRE(m_log.start());
 }
 
@@ -373,13 +373,13 @@ void WaylandDisplayTest::mainWindowComesBackFromMinimised()
             titles << view.title;
         QVERIFY2(titles.contains(kMainCaption) && titles.contains(kBoxTitle), qPrintable(describe(whileAsked)));
         // Not to quit: the draw window stays where it was.
-        QVERIFY(instances::Loadedform2());
+        QVERIFY(instances::loadedform2());
         QCOMPARE(shownViews(kDrawCaption).front().rect, drawPlace);
     }
     ZD_REQUIRE(waitForView(kMainCaption));
     if (how != u"quit") {
         ZD_REQUIRE(waitForView(kDrawCaption, false));
-        QVERIFY(!instances::Loadedform2());
+        QVERIFY(!instances::loadedform2());
     }
     QVERIFY(main.isVisible());
 }
@@ -474,7 +474,7 @@ void WaylandDisplayTest::dialogsAreAttachedToTheirWindows()
 
 void WaylandDisplayTest::cleanupTestCase()
 {
-    instances::Reset();
+    instances::reset();
     m_log.stop();
 }
 

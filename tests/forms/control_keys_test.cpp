@@ -143,7 +143,7 @@ void ControlKeysTest::disablingTheFocusedButtonKeepsTheFocusOffTheNextControl()
 
     window.first->setEnabled(false);
     QVERIFY(!control->hasFocus());
-    QVERIFY(window.FocusWaiting());
+    QVERIFY(window.focusWaiting());
     // The keys that would press, toggle or move in the next control do nothing.
     for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Down})
         QTest::keyClick(QApplication::focusWidget(), key);
@@ -152,7 +152,7 @@ void ControlKeysTest::disablingTheFocusedButtonKeepsTheFocusOffTheNextControl()
     // Tab still takes the user on, by their own choice.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QVERIFY(control->hasFocus());
-    QVERIFY(!window.FocusWaiting());
+    QVERIFY(!window.focusWaiting());
 }
 
 void ControlKeysTest::disablingAnotherButtonLeavesTheFocus()
@@ -164,7 +164,7 @@ void ControlKeysTest::disablingAnotherButtonLeavesTheFocus()
     window.first->SetFocus();
     other->setEnabled(false);
     QVERIFY(window.first->hasFocus());
-    QVERIFY(!window.FocusWaiting());
+    QVERIFY(!window.focusWaiting());
 }
 
 void ControlKeysTest::listCopiesTheSelectedLine()

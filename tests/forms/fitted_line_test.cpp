@@ -15,7 +15,7 @@ const QChar kEllipsis(0x2026);
 
 QFont face()
 {
-    return forms::SongFont(12, true);
+    return forms::songFont(12, true);
 }
 
 // `line` painted in black on white at `at` into an image of `size` logical

@@ -64,9 +64,9 @@ void FontsTest::emojiInColour_data()
     QTest::addColumn<QFont>("font");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("Song, bold") << forms::SongFont(42, true) << QStringLiteral("😀");
-    QTest::newRow("Song, among Chinese") << forms::SongFont(21.75) << QStringLiteral("张🎉伟");
-    QTest::newRow("the default font") << forms::DefaultFont(QApplication::font()) << QStringLiteral("Anna 🌟");
+    QTest::newRow("Song, bold") << forms::songFont(42, true) << QStringLiteral("😀");
+    QTest::newRow("Song, among Chinese") << forms::songFont(21.75) << QStringLiteral("张🎉伟");
+    QTest::newRow("the default font") << forms::defaultFont(QApplication::font()) << QStringLiteral("Anna 🌟");
 }
 
 void FontsTest::emojiInColour()

@@ -36,7 +36,7 @@ void FormTest::unloadRunsItsHandlerOnceEvenWhenReentered()
     QVERIFY(window->isVisible());
     window->Unload();
     QCOMPARE(window->unloads, 1);
-    QVERIFY(window->IsUnloaded());
+    QVERIFY(window->isUnloaded());
     QVERIFY(!window->isVisible());
     window->Unload();
     QCOMPARE(window->unloads, 1);

@@ -35,7 +35,7 @@ void HandlerTest::handlerBoundaryReportsRuntimeErrors()
 
     forms::Interception boxes;
     bool after = false;
-    forms::RunHandler([&] {
+    forms::runHandler([&] {
         switch (thrown) {
         case 0:
             throw forms::RuntimeError(forms::RuntimeError::InvalidPropertyValue);
@@ -55,7 +55,7 @@ void HandlerTest::handlerBoundaryReportsRuntimeErrors()
              qPrintable(boxes.calls()[0].text));
 
     boxes.clear();
-    forms::RunHandler([&] { after = true; });
+    forms::runHandler([&] { after = true; });
     QVERIFY(after);
     QVERIFY(boxes.calls().empty());
 }
@@ -64,7 +64,7 @@ void HandlerTest::resumeNextSkipsOnlyFailingStatements()
 {
     forms::Interception boxes;
     QList<int> ran;
-    forms::ResumeNext({
+    forms::resumeNext({
         [&] { ran.append(1); },
         [&] { throw forms::RuntimeError(forms::RuntimeError::InvalidPropertyValue); },
         [&] { ran.append(3); },

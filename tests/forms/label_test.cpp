@@ -39,9 +39,9 @@ void LabelTest::labelReportsChangesAndDoubleClicks()
     forms::Label label(&window, QStringLiteral("L"), QStringLiteral("甲"), {0, 0, 1500, 600},
                        forms::Label::AutoSize::Off);
     label.show();
-    QSignalSpy changes(&label, &forms::Label::Change);
+    QSignalSpy changes(&label, &forms::Label::captionChanged);
     QSignalSpy clicks(&label, &forms::Label::Click);
-    QSignalSpy doubleClicks(&label, &forms::Label::DblClick);
+    QSignalSpy doubleClicks(&label, &forms::Label::doubleClicked);
 
     label.setCaption(QStringLiteral("乙"));
     label.setCaption(QStringLiteral("乙")); // the same text again is no change

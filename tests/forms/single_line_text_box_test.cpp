@@ -59,7 +59,7 @@ void SingleLineTextBoxTest::fitsTheLineToTheHeight()
     BoxWindow window(boxHeight);
     forms::SingleLineTextBox &box = *window.box;
     const QSize placed = box.size();
-    box.fitFont(forms::SongFont(42, true));
+    box.fitFont(forms::songFont(42, true));
     box.setText(text);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -90,7 +90,7 @@ void SingleLineTextBoxTest::followsTheText()
 {
     BoxWindow window(750);
     forms::SingleLineTextBox &box = *window.box;
-    box.fitFont(forms::SongFont(42, true));
+    box.fitFont(forms::songFont(42, true));
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const qreal empty = box.font().pointSizeF();

@@ -29,7 +29,7 @@ void UrlOpenerTest::addressReachesTheDesktop()
 
     UrlHandler browser(QStringLiteral("https"));
     UrlHandler mail(QStringLiteral("mailto"));
-    forms::OpenUrl(url);
+    forms::openUrl(url);
     QCOMPARE(browser.urls(), std::vector<QUrl>{url});
     QVERIFY(mail.urls().empty());
 }
@@ -40,11 +40,11 @@ void UrlOpenerTest::interceptedAddressStaysInTheProgram()
     const QUrl url(QStringLiteral("https://velmora.example/"));
     {
         forms::UrlInterception urls;
-        forms::OpenUrl(url);
+        forms::openUrl(url);
         QCOMPARE(urls.urls(), std::vector<QUrl>{url});
     }
     QVERIFY(browser.urls().empty());
-    forms::OpenUrl(url);
+    forms::openUrl(url);
     QCOMPARE(browser.urls(), std::vector<QUrl>{url});
 }
 

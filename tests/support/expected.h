@@ -39,8 +39,8 @@ inline QString resultLine(qsizetype number, const QString &candidate)
 inline QStringList entriesOf(const QString &text)
 {
     QStringList list;
-    for (const std::u16string_view entry : reference::Candidates(forms::View(text)))
-        list << forms::ToQString(entry);
+    for (const std::u16string_view entry : reference::Candidates(forms::view(text)))
+        list << forms::toQString(entry);
     return list;
 }
 

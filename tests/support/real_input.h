@@ -156,7 +156,7 @@ struct Watched
         if (!each.window)
             return QStringLiteral("the %1 was destroyed").arg(QLatin1String(each.name));
         const auto *const form = qobject_cast<const forms::Form *>(each.window.data());
-        if (form && form->IsUnloaded())
+        if (form && form->isUnloaded())
             return QStringLiteral("the %1 was unloaded").arg(QLatin1String(each.name));
     }
     return {};
@@ -230,16 +230,16 @@ struct Watched
     if (!realClick(control(main, "Command1")))
         return QStringLiteral("xdotool failed to click the filter command");
     if (QString failed
-        = waitFor("the filtered list", [&main] { return !main.Text2().IsEmpty(); }, {{"main window", &main}});
+        = waitFor("the filtered list", [&main] { return !main.Text2().isEmpty(); }, {{"main window", &main}});
         !failed.isEmpty())
         return failed;
     if (!realClick(control(main, "Command2")))
         return QStringLiteral("xdotool failed to click the draw command");
     if (QString failed
-        = waitFor("the draw window", [] { return instances::Loadedform2() != nullptr; }, {{"main window", &main}});
+        = waitFor("the draw window", [] { return instances::loadedform2() != nullptr; }, {{"main window", &main}});
         !failed.isEmpty())
         return failed;
-    draw = instances::Loadedform2();
+    draw = instances::loadedform2();
     return {};
 }
 

@@ -37,7 +37,7 @@ inline Form1 &shownMain()
 inline form2 *openDraw(Form1 &main)
 {
     click(main, "Command2");
-    return instances::Loadedform2();
+    return instances::loadedform2();
 }
 
 // The main window shown with `candidates` in its Text2, and the draw window
@@ -56,7 +56,7 @@ inline form2 &openDrawWith(const QString &candidates)
 inline Form3 &openAbout()
 {
     click(shownMain(), "Label2");
-    Form3 *const about = instances::LoadedForm3();
+    Form3 *const about = instances::loadedForm3();
     if (!about)
         qFatal("the About label opened nothing");
     return *about;
@@ -66,7 +66,7 @@ inline Form3 &openAbout()
 // for the next test.
 inline void resetWindows()
 {
-    instances::Reset();
+    instances::reset();
     flushUnloads();
 }
 
@@ -142,17 +142,17 @@ inline QStringList toList(const std::vector<std::u16string> &entries)
 {
     QStringList list;
     for (const std::u16string &entry : entries)
-        list << forms::ToQString(entry);
+        list << forms::toQString(entry);
     return list;
 }
 
 // The pool positions still in play, in pool order.
 inline QStringList poolInPlay(const form2 &draw)
 {
-    const auto &pool = draw.State().pool();
+    const auto &pool = draw.state().pool();
     QStringList list;
-    for (std::int32_t i = 0; i <= draw.State().lastIndex(); ++i)
-        list << forms::ToQString(pool.at(std::size_t(i)));
+    for (std::int32_t i = 0; i <= draw.state().lastIndex(); ++i)
+        list << forms::toQString(pool.at(std::size_t(i)));
     return list;
 }
 

@@ -43,7 +43,7 @@ QWidget &AccessibleNamesTest::window(const QString &name)
 
 void AccessibleNamesTest::cleanup()
 {
-    instances::Reset();
+    instances::reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -38,7 +38,7 @@ namespace {
 
 QString q(const std::u16string &text)
 {
-    return forms::ToQString(text);
+    return forms::toQString(text);
 }
 
 // What the user does: select everything in the box and paste over it.
@@ -121,17 +121,17 @@ void BadInputTest::cleanup()
 // say and draws.
 void BadInputTest::checkStillUsable(Form1 &main)
 {
-    if (form2 *const open = instances::Loadedform2())
+    if (form2 *const open = instances::loadedform2())
         play(*open, u"back");
     flushUnloads();
-    QVERIFY(!instances::Loadedform2());
+    QVERIFY(!instances::loadedform2());
 
     const QString small = QStringLiteral("张三\r\n李四\r\n张三丰\r\n张三\t\r\n王五");
     pasteOver(main.Text1(), small);
     click(main, "Command1");
     // 张三 with a tab copied along is 张三 again, and left out.
     const QString filtered = QStringLiteral("张三\r\n李四\r\n张三丰\r\n王五");
-    QCOMPARE(q(reference::Filter(forms::View(small))), filtered);
+    QCOMPARE(q(reference::Filter(forms::view(small))), filtered);
     QCOMPARE(main.Text2().Text(), filtered);
     QCOMPARE(main.Label1().Caption(), informationLine(5, 4));
 
@@ -139,7 +139,7 @@ void BadInputTest::checkStillUsable(Form1 &main)
     QVERIFY(draw);
     QCOMPARE(control<forms::ListBox>(*draw, "List1").ListCount(), 0);
     QCOMPARE(drawOnce(*draw, 0.99), resultLine(1, QStringLiteral("王五")));
-    QCOMPARE(draw->State().resultNo(), 2);
+    QCOMPARE(draw->state().resultNo(), 2);
     QCOMPARE(main.Text1().Text(), small);
 }
 
@@ -187,7 +187,7 @@ void BadInputTest::hugePasteFiltersAndDraws()
     // The draw window reads the filtered list: a hundred thousand candidates.
     form2 *const draw = openDraw(main, m_script);
     QVERIFY(draw);
-    QCOMPARE(qsizetype(draw->State().allEntries().size()), kept);
+    QCOMPARE(qsizetype(draw->state().allEntries().size()), kept);
     const QStringList candidates = expected.split(QStringLiteral("\r\n"));
     QCOMPARE(drawOnce(*draw, 0.0), resultLine(1, candidates.first()));
     QCOMPARE(drawOnce(*draw, std::nextafter(1.0, 0.0)), resultLine(2, candidates.last()));
@@ -198,7 +198,7 @@ void BadInputTest::hugePasteFiltersAndDraws()
         QCOMPARE(line.left(2), resultLine(drawn.size() + 1, {}));
         drawn << line.mid(2);
     }
-    QCOMPARE(draw->State().lastIndex(), kept - 1 - 3);
+    QCOMPARE(draw->state().lastIndex(), kept - 1 - 3);
     QCOMPARE(control<forms::ListBox>(*draw, "List1").ListCount(), 3);
     for (const QString &candidate : drawn)
         QVERIFY2(candidates.contains(candidate), qPrintable(candidate));
@@ -250,7 +250,7 @@ void BadInputTest::unusualText()
     paint(main);
 
     click(main, "Command1");
-    const std::u16string filtered = reference::Filter(forms::View(source));
+    const std::u16string filtered = reference::Filter(forms::view(source));
     QVERIFY(main.Text2().Text() == q(filtered));
     QCOMPARE(main.Label1().Caption(), informationLine(entries.size(), qsizetype(reference::Split(filtered).size())));
     QVERIFY(main.Text1().Text() == source);
@@ -271,7 +271,7 @@ void BadInputTest::unusualText()
         QVERIFY2(line == resultLine(i + 1, candidates[i]), qPrintable(QStringLiteral("round %1").arg(i)));
         QVERIFY(display.Caption() == candidates[i]);
         QVERIFY(selected.Text() == line);
-        QCOMPARE(draw->State().resultNo(), list.ListCount() + 1);
+        QCOMPARE(draw->state().resultNo(), list.ListCount() + 1);
     }
     paint(*draw);
     // A click on the first line shows it exactly.
@@ -291,7 +291,7 @@ void BadInputTest::unusualText()
     drawn.sort();
     expectedDrawn.sort();
     QVERIFY(drawn == expectedDrawn);
-    QCOMPARE(draw->State().lastIndex(), -1);
+    QCOMPARE(draw->state().lastIndex(), -1);
     paint(*draw);
     play(*draw, u"start tick");
     QVERIFY(!draw->Timer1().isActive());

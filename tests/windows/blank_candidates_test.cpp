@@ -41,7 +41,7 @@ const QString kInvisible
 
 bool isBlank(const QString &text)
 {
-    return reference::IsBlank(forms::View(text));
+    return reference::IsBlank(forms::view(text));
 }
 
 } // namespace
@@ -135,8 +135,8 @@ void BlankCandidatesTest::drawCommandNeedsACandidate()
     QVERIFY(m_boxes.calls().empty());
     const QStringList candidates = entriesOf(m_held);
     QVERIFY(!candidates.isEmpty());
-    QCOMPARE(toList(draw->State().allEntries()), candidates);
-    QCOMPARE(qsizetype(draw->State().lastIndex()), candidates.size() - 1);
+    QCOMPARE(toList(draw->state().allEntries()), candidates);
+    QCOMPARE(qsizetype(draw->state().lastIndex()), candidates.size() - 1);
 }
 
 void BlankCandidatesTest::blankLinesAreNeverShownNorCommitted_data()
@@ -187,8 +187,8 @@ void BlankCandidatesTest::blankLinesAreNeverShownNorCommitted()
     }
     const QStringList candidates = entriesOf(instances::Form1().Text2().Text());
     QVERIFY(!candidates.isEmpty());
-    QCOMPARE(toList(draw->State().allEntries()), candidates);
-    QCOMPARE(qsizetype(draw->State().lastIndex()), candidates.size() - 1);
+    QCOMPARE(toList(draw->state().allEntries()), candidates);
+    QCOMPARE(qsizetype(draw->state().lastIndex()), candidates.size() - 1);
 
     const auto n = double(candidates.size());
     QStringList committed;
@@ -215,7 +215,7 @@ void BlankCandidatesTest::blankLinesAreNeverShownNorCommitted()
             QVERIFY2(!isBlank(shown), qPrintable(QStringLiteral("draw %1").arg(i + 1)));
             committed << shown;
         }
-        QCOMPARE(draw->State().lastIndex(), -1);
+        QCOMPARE(draw->state().lastIndex(), -1);
         QStringList sorted = committed;
         QStringList expected = candidates;
         sorted.sort();
@@ -291,10 +291,10 @@ void BlankCandidatesTest::reloadFindingOnlyBlankLines()
     click(*draw, reload.toLatin1().constData());
 
     QVERIFY(boxes.calls().empty());
-    QVERIFY(draw->State().allEntries().empty());
-    QVERIFY(draw->State().exhausted());
-    QCOMPARE(draw->State().lastIndex(), -1);
-    QCOMPARE(draw->State().resultNo(), 1);
+    QVERIFY(draw->state().allEntries().empty());
+    QVERIFY(draw->state().exhausted());
+    QCOMPARE(draw->state().lastIndex(), -1);
+    QCOMPARE(draw->state().resultNo(), 1);
     QVERIFY(resultLines(*draw).isEmpty());
     QCOMPARE(draw->Timer1().isActive(), whileRolling);
     QCOMPARE(display.Caption(), QStringLiteral("乙"));

@@ -107,7 +107,7 @@ void DrawKeysTest::oneKeyStartsAndStops()
         QCOMPARE(focusName(), QStringLiteral("Command1"));
         QCOMPARE(results.ListCount(), round);
     }
-    QCOMPARE(instances::Loadedform2(), &draw);
+    QCOMPARE(instances::loadedform2(), &draw);
     const QString last = control<forms::SingleLineTextBox>(draw, "Text1").Text();
     QVERIFY2(last.startsWith(resultLine(10, {})), qPrintable(last));
     QVERIFY(m_boxes.calls().empty());
@@ -121,10 +121,10 @@ void DrawKeysTest::keysBeforeTheFirstTickDoNothing()
     QVERIFY(draw.Timer1().isActive());
     // The stop button is still off: the focus waits on the window, and
     // neither back nor clear nor the option is pressed.
-    QVERIFY(draw.FocusWaiting());
+    QVERIFY(draw.focusWaiting());
     for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
         press({key, {}});
-    QCOMPARE(instances::Loadedform2(), &draw);
+    QCOMPARE(instances::loadedform2(), &draw);
     QVERIFY(draw.Timer1().isActive());
     QCOMPARE(control<forms::ListBox>(draw, "List1").ListCount(), 0);
 
@@ -159,7 +159,7 @@ void DrawKeysTest::exhaustedLeavesTheFocusOffBack()
         QCOMPARE(boxes.calls().size(), std::size_t{1});
     }
     QCOMPARE(focusName(), QStringLiteral("Command1"));
-    QCOMPARE(instances::Loadedform2(), &draw);
+    QCOMPARE(instances::loadedform2(), &draw);
     QCOMPARE(control<forms::ListBox>(draw, "List1").ListCount(), 1);
 }
 
@@ -176,7 +176,7 @@ void DrawKeysTest::keysReachBackOnlyWhenTheUserMovesThere()
     press({Qt::Key_Tab, {}});
     QCOMPARE(focusName(), QStringLiteral("Command3"));
     press({Qt::Key_Return, {}});
-    QVERIFY(!instances::Loadedform2());
+    QVERIFY(!instances::loadedform2());
 }
 
 void DrawKeysTest::ownedByTheMainWindow()

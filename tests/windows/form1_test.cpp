@@ -58,11 +58,11 @@ void Form1Test::cleanup()
 
 void Form1Test::initialStateMatchesDefinition()
 {
-    QVERIFY(!instances::LoadedForm1());
+    QVERIFY(!instances::loadedForm1());
     Form1 &main = instances::Form1();
     QVERIFY(!main.isVisible());
-    QVERIFY(!instances::Loadedform2());
-    QVERIFY(!instances::LoadedForm3());
+    QVERIFY(!instances::loadedform2());
+    QVERIFY(!instances::loadedForm3());
 
     QCOMPARE(main.windowTitle(), QStringLiteral("Zevrin随机滚动抽奖工具，去相同，第三方抽奖软件！"));
     QCOMPARE(main.ScaleWidth(), 10200.0F);
@@ -104,7 +104,7 @@ void Form1Test::initialStateMatchesDefinition()
     QVERIFY(!sample.contains(QStringLiteral("\r\n\r\n")));
     for (const QString &name : sample.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts))
         QVERIFY2(name.size() <= 11, qPrintable(name));
-    QVERIFY(main.Text2().IsEmpty());
+    QVERIFY(main.Text2().isEmpty());
 
     // Tab order follows the definition; labels take no focus.
     QStringList chain;
@@ -290,7 +290,7 @@ void Form1Test::drawCommand()
     click(main, "Command2");
     if (opens) {
         QVERIFY(m_boxes.calls().empty());
-        form2 *const draw = instances::Loadedform2();
+        form2 *const draw = instances::loadedform2();
         QVERIFY(draw);
         QVERIFY(draw->isVisible());
         QCOMPARE(draw->parentWidget(), &main); // owned by the main window
@@ -299,7 +299,7 @@ void Form1Test::drawCommand()
     } else {
         QCOMPARE(m_boxes.calls().size(), std::size_t(1));
         QVERIFY(m_boxes.calls()[0] == kNoContentBox);
-        QVERIFY(!instances::Loadedform2());
+        QVERIFY(!instances::loadedform2());
     }
 }
 
@@ -313,8 +313,8 @@ void Form1Test::drawCommandWhileOpenOnlyBringsToFront()
     // Changes in the main window do not reach an open draw window.
     main.Text2().setText(QStringLiteral("丙"));
     click(main, "Command2");
-    QCOMPARE(instances::Loadedform2(), draw);
-    QCOMPARE(draw->State().lastIndex(), 1);
+    QCOMPARE(instances::loadedform2(), draw);
+    QCOMPARE(draw->state().lastIndex(), 1);
     QVERIFY(draw->isVisible());
 }
 
@@ -339,7 +339,7 @@ void Form1Test::backUnloadsOnceAndReopensFresh()
         QVERIFY(draw->close());
     else
         click(*draw, "Command3");
-    QVERIFY(!instances::Loadedform2());
+    QVERIFY(!instances::loadedform2());
     QVERIFY(main.isVisible());
     QVERIFY(m_boxes.calls().empty()); // the nested unload is no error
     flushUnloads();
@@ -349,21 +349,21 @@ void Form1Test::backUnloadsOnceAndReopensFresh()
     main.Text2().setText(QStringLiteral("丙"));
     form2 *const fresh = openDraw(main);
     QVERIFY(fresh);
-    QCOMPARE(fresh->State().lastIndex(), 0);
-    QCOMPARE(fresh->State().resultNo(), 1);
+    QCOMPARE(fresh->state().lastIndex(), 0);
+    QCOMPARE(fresh->state().resultNo(), 1);
 }
 
 void Form1Test::aboutLabelOpensOneAboutWindow()
 {
     Form1 &main = shownMain();
     click(main, "Label2");
-    Form3 *const about = instances::LoadedForm3();
+    Form3 *const about = instances::loadedForm3();
     QVERIFY(about);
     QVERIFY(about->isVisible());
     QCOMPARE(about->parentWidget(), &main);
 
     click(main, "Label2");
-    QCOMPARE(instances::LoadedForm3(), about);
+    QCOMPARE(instances::loadedForm3(), about);
 
     // The draw window can be open at the same time.
     main.Text2().setText(QStringLiteral("甲"));
@@ -377,12 +377,12 @@ void Form1Test::closingMainWindowTakesOwnedWindows()
     main.Text2().setText(QStringLiteral("甲"));
     click(main, "Command2");
     click(main, "Label2");
-    QPointer<form2> draw = instances::Loadedform2();
-    QPointer<Form3> about = instances::LoadedForm3();
+    QPointer<form2> draw = instances::loadedform2();
+    QPointer<Form3> about = instances::loadedForm3();
 
     QVERIFY(main.close());
     flushUnloads();
-    QVERIFY(!instances::LoadedForm1());
+    QVERIFY(!instances::loadedForm1());
     QVERIFY(draw.isNull());
     QVERIFY(about.isNull());
     QVERIFY(m_boxes.calls().empty());
@@ -400,9 +400,9 @@ void Form1Test::closingMainWindowEndsTheEventLoop()
     const std::optional<int> status = runUntilMainClosed();
     QVERIFY(status);
     QCOMPARE(*status, 0);
-    QVERIFY(!instances::LoadedForm1());
-    QVERIFY(!instances::Loadedform2());
-    QVERIFY(!instances::LoadedForm3());
+    QVERIFY(!instances::loadedForm1());
+    QVERIFY(!instances::loadedform2());
+    QVERIFY(!instances::loadedForm3());
 }
 
 QTEST_MAIN(Form1Test)

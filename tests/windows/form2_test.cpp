@@ -184,9 +184,9 @@ void Form2Test::initialStateMatchesDefinition()
     QCOMPARE(colours.color(QPalette::Base), draw.palette().color(QPalette::Button));
     QCOMPARE(colours.color(QPalette::Text), draw.palette().color(QPalette::ButtonText));
 
-    QCOMPARE(toList(draw.State().allEntries()), (QStringList{"甲", "乙"}));
+    QCOMPARE(toList(draw.state().allEntries()), (QStringList{"甲", "乙"}));
     QCOMPARE(poolInPlay(draw), (QStringList{"甲", "乙"}));
-    QCOMPARE(draw.State().resultNo(), 1);
+    QCOMPARE(draw.state().resultNo(), 1);
     QVERIFY(m_boxes.calls().empty());
 }
 
@@ -333,7 +333,7 @@ void Form2Test::stopsCommitTheDisplayedCandidate()
         QCOMPARE(list1(draw).ListIndex(), int(expected.size()) - 1);
         QCOMPARE(text1(draw).Text(), expected.last());
         QCOMPARE(display(draw).Caption(), round.shown);
-        QCOMPARE(draw.State().resultNo(), int(expected.size()) + 1);
+        QCOMPARE(draw.state().resultNo(), int(expected.size()) + 1);
         QCOMPARE(draw.focusWidget(), &start(draw));
         QCOMPARE(QApplication::focusWidget(), &start(draw));
         QVERIFY(!draw.Timer1().isActive());
@@ -393,7 +393,7 @@ void Form2Test::backAndCloseUnloadAndReopenFresh()
     else
         play(draw, u"back");
     QVERIFY(main.isVisible());
-    QVERIFY(!instances::Loadedform2());
+    QVERIFY(!instances::loadedform2());
     QVERIFY(!old->isVisible());
     flushUnloads();
     QVERIFY(old.isNull());
@@ -404,8 +404,8 @@ void Form2Test::backAndCloseUnloadAndReopenFresh()
     QVERIFY(fresh->isVisible());
     QCOMPARE(fresh->parentWidget(), &main);
     QCOMPARE(list1(*fresh).ListCount(), 0);
-    QCOMPARE(fresh->State().resultNo(), 1);
-    QCOMPARE(toList(fresh->State().allEntries()), (QStringList{"丙", "丁", "戊"}));
+    QCOMPARE(fresh->state().resultNo(), 1);
+    QCOMPARE(toList(fresh->state().allEntries()), (QStringList{"丙", "丁", "戊"}));
     QCOMPARE(poolInPlay(*fresh), (QStringList{"丙", "丁", "戊"}));
     QCOMPARE(option(*fresh).Value(), 0);
     QCOMPARE(display(*fresh).Caption(), kUnknown);
@@ -429,7 +429,7 @@ void Form2Test::allDrawnOnTickAndAgainOnStop()
 
     play(draw, u"option start tick stop");
     QCOMPARE(resultLines(draw), QStringList{"1：甲"});
-    QCOMPARE(draw.State().lastIndex(), -1);
+    QCOMPARE(draw.state().lastIndex(), -1);
 
     play(draw, u"start tick");
     QCOMPARE(notices(), 1);
@@ -446,7 +446,7 @@ void Form2Test::allDrawnOnTickAndAgainOnStop()
     // Nothing committed, nothing lost.
     QCOMPARE(resultLines(draw), QStringList{"1：甲"});
     QCOMPARE(display(draw).Caption(), QStringLiteral("甲"));
-    QCOMPARE(draw.State().resultNo(), 2);
+    QCOMPARE(draw.state().resultNo(), 2);
     QCOMPARE(m_script.taken, m_script.numbers.size());
 }
 
@@ -482,13 +482,13 @@ void Form2Test::noRepetitionDrawsEachCandidateOnce()
         play(draw, u"start tick tick");
         const QString candidate = expected[round].mid(2);
         QCOMPARE(display(draw).Caption(), candidate);
-        QCOMPARE(forms::ToQString(draw.State().pool().at(std::size_t(draw.State().pickIndex()))), candidate);
+        QCOMPARE(forms::toQString(draw.state().pool().at(std::size_t(draw.state().pickIndex()))), candidate);
 
         play(draw, u"stop");
         QCOMPARE(resultLines(draw), expected.first(round + 1));
         QCOMPARE(text1(draw).Text(), expected[round]);
         QCOMPARE(list1(draw).ListIndex(), int(round));
-        QCOMPARE(draw.State().lastIndex(), int(candidates.size() - round) - 2);
+        QCOMPARE(draw.state().lastIndex(), int(candidates.size() - round) - 2);
         drawn << candidate;
         // What is left in play is exactly what has not been drawn.
         QStringList left = poolInPlay(draw) + drawn;
@@ -544,7 +544,7 @@ void Form2Test::optionChangeWhileRollingSwitchesMode()
     play(draw, u"option");
     QCOMPARE(option(draw).Value(), 1);
     QCOMPARE(list1(draw).ListCount(), 0);
-    QCOMPARE(draw.State().resultNo(), 1);
+    QCOMPARE(draw.state().resultNo(), 1);
     QVERIFY(draw.Timer1().isActive());
     QVERIFY(start(draw).isEnabled());
     QVERIFY(!stop(draw).isEnabled());
@@ -578,13 +578,13 @@ void Form2Test::clearReloadsTheEditedMainList()
 
     // The open window keeps its candidates until it reloads.
     instances::Form1().Text2().setText(QStringLiteral("丙\r\n丁\r\n戊"));
-    QCOMPARE(toList(draw.State().allEntries()), (QStringList{"甲", "乙"}));
+    QCOMPARE(toList(draw.state().allEntries()), (QStringList{"甲", "乙"}));
 
     play(draw, u"clear");
-    QCOMPARE(toList(draw.State().allEntries()), (QStringList{"丙", "丁", "戊"}));
+    QCOMPARE(toList(draw.state().allEntries()), (QStringList{"丙", "丁", "戊"}));
     QCOMPARE(poolInPlay(draw), (QStringList{"丙", "丁", "戊"}));
     QCOMPARE(list1(draw).ListCount(), 0);
-    QCOMPARE(draw.State().resultNo(), 1);
+    QCOMPARE(draw.state().resultNo(), 1);
     QCOMPARE(display(draw).Caption(), QStringLiteral("乙"));
     QVERIFY(start(draw).isEnabled());
     QVERIFY(!stop(draw).isEnabled());
@@ -624,10 +624,10 @@ void Form2Test::emptyCandidateList()
     play(draw, reload);
 
     QVERIFY(m_boxes.calls().empty());
-    QVERIFY(draw.State().allEntries().empty());
-    QCOMPARE(draw.State().lastIndex(), -1);
+    QVERIFY(draw.state().allEntries().empty());
+    QCOMPARE(draw.state().lastIndex(), -1);
     QCOMPARE(list1(draw).ListCount(), 0);
-    QCOMPARE(draw.State().resultNo(), 1);
+    QCOMPARE(draw.state().resultNo(), 1);
     QCOMPARE(draw.Timer1().isActive(), whileRolling);
     QCOMPARE(display(draw).Caption(), QStringLiteral("乙"));
 
@@ -677,7 +677,7 @@ void Form2Test::longCandidateGrowsDisplayAndShrinksBack()
 void Form2Test::realTimerTicks()
 {
     form2 &draw = openDraw(QStringLiteral("甲\r\n乙\r\n丙"));
-    draw.setRandomSource([] { return instances::Rnd().next(); });
+    draw.setRandomSource([] { return instances::random().next(); });
 
     play(draw, u"start");
     QVERIFY(draw.Timer1().isActive());

@@ -48,7 +48,7 @@ void Form3Test::initialStateMatchesDefinition()
     QVERIFY(about.windowFlags() & Qt::WindowCloseButtonHint);
     // A dialog owned by the main window: no task-bar button of its own.
     QCOMPARE(about.windowType(), Qt::Dialog);
-    QCOMPARE(about.parentWidget(), instances::LoadedForm1());
+    QCOMPARE(about.parentWidget(), instances::loadedForm1());
     QCOMPARE(about.Icon().cacheKey(), instances::Form1().Icon().cacheKey());
 
     struct Expected
@@ -102,7 +102,7 @@ void Form3Test::linkOpensItsAddressAndStaysOpen()
     Form3 &about = openAbout();
     click(about, label.constData());
     QCOMPARE(m_browser.urls(), std::vector<QUrl>{url});
-    QCOMPARE(instances::LoadedForm3(), &about);
+    QCOMPARE(instances::loadedForm3(), &about);
     QVERIFY(about.isVisible());
 }
 
@@ -110,11 +110,11 @@ void Form3Test::pictureClickUnloadsAndNextOpeningIsFresh()
 {
     QPointer<Form3> about = &openAbout();
     click(*about, "Image1");
-    QVERIFY(!instances::LoadedForm3());
+    QVERIFY(!instances::loadedForm3());
     QVERIFY(!about->isVisible());
     flushUnloads();
     QVERIFY(about.isNull());
-    QVERIFY(instances::LoadedForm1());
+    QVERIFY(instances::loadedForm1());
 
     const Form3 &again = openAbout();
     QVERIFY(again.isVisible());

@@ -1,6 +1,6 @@
 // Every program start rolls its own sequence: the draw window takes its
 // numbers from the program's generator, and a fresh start (what
-// instances::Reset stands for) seeds a new one from std::random_device.
+// instances::reset stands for) seeds a new one from std::random_device.
 
 #include "draw/random.h"
 #include "forms/label.h"
@@ -60,7 +60,7 @@ void FreshStartTest::eachStartRollsItsOwnSequence()
     for (int start = 0; start < 2; ++start) {
         resetWindows();
         // A copy of the generator the program just seeded predicts what the window shows.
-        draw::Random predicted = instances::Rnd();
+        draw::Random predicted = instances::random();
 
         form2 &draw = openDrawWith(names.join(QStringLiteral("\r\n")));
         const auto &display = control<forms::Label>(draw, "Label1");

@@ -97,11 +97,11 @@ void QuitQuestionTest::closingTheMainWindow()
     }
     flushUnloads();
     if (closed) {
-        QVERIFY(!instances::LoadedForm1());
+        QVERIFY(!instances::loadedForm1());
         QVERIFY(window.isNull());
         return;
     }
-    QCOMPARE(instances::LoadedForm1(), &main);
+    QCOMPARE(instances::loadedForm1(), &main);
     QVERIFY(main.isVisible());
     QVERIFY(window);
     QVERIFY(window->isVisible());
@@ -166,9 +166,9 @@ void QuitQuestionTest::escapeOnTheBoxChangesNothing()
                  .join(u'|'));
     QVERIFY(ticks >= 3);
     flushUnloads();
-    QCOMPARE(instances::LoadedForm1(), &main);
+    QCOMPARE(instances::loadedForm1(), &main);
     QVERIFY(main.isVisible());
-    QCOMPARE(instances::Loadedform2(), window);
+    QCOMPARE(instances::loadedform2(), window);
     QCOMPARE(resultLines(*window), results);
     QVERIFY(window->Timer1().isActive());
 }

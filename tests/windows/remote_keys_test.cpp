@@ -158,7 +158,7 @@ void RemoteKeysTest::keyOnEachControl()
     QTest::keyClick(&target, key, modifiers);
 
     QCOMPARE(focusName(), focusAfter);
-    QCOMPARE(instances::Loadedform2(), &draw);
+    QCOMPARE(instances::loadedform2(), &draw);
     QVERIFY(draw.isVisible());
     QCOMPARE(control<forms::CheckBox>(draw, "Check1").isChecked(), checked);
     if (!advances) {
@@ -196,7 +196,7 @@ void RemoteKeysTest::presenterDrawsWithNextOnly()
         QVERIFY(!draw.Timer1().isActive());
         QCOMPARE(draw.List1().ListCount(), round);
     }
-    QCOMPARE(instances::Loadedform2(), &draw);
+    QCOMPARE(instances::loadedform2(), &draw);
     QVERIFY(!control<forms::CheckBox>(draw, "Check1").isChecked());
     QVERIFY(m_boxes.calls().empty());
 }
@@ -219,7 +219,7 @@ void RemoteKeysTest::rightThenReturnKeepsTheResults()
         QCOMPARE(draw.List1().ListCount(), round);
         QCOMPARE(focusName(), QStringLiteral("Command1"));
     }
-    QCOMPARE(instances::Loadedform2(), &draw);
+    QCOMPARE(instances::loadedform2(), &draw);
     QVERIFY(m_boxes.calls().empty());
 }
 

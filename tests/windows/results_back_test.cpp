@@ -153,7 +153,7 @@ void ResultsBackTest::discardThenRestore()
             play(*draw, u"back");
         else
             draw->close();
-        QVERIFY(!instances::Loadedform2());
+        QVERIFY(!instances::loadedform2());
         draw = &reopen();
     } else {
         play(*draw, discard);
@@ -161,7 +161,7 @@ void ResultsBackTest::discardThenRestore()
     QCOMPARE(draw->List1().ListCount(), 0);
     const bool option = discard == u"option";
     QCOMPARE(control<forms::CheckBox>(*draw, "Check1").isChecked(), option);
-    QVERIFY(draw->CanRestoreResults());
+    QVERIFY(draw->canRestoreResults());
 
     if (restore == u"menu") {
         const std::unique_ptr<QMenu> menu = contextMenu(*draw);
@@ -181,7 +181,7 @@ void ResultsBackTest::discardThenRestore()
     QCOMPARE(resultLines(*draw), lines);
     QCOMPARE(draw->List1().ListIndex(), 2);
     QCOMPARE(text1(*draw).Text(), lines.last());
-    QCOMPARE(draw->State().resultNo(), 4);
+    QCOMPARE(draw->state().resultNo(), 4);
     QCOMPARE(control<forms::CheckBox>(*draw, "Check1").isChecked(), option);
 
     // The next result is numbered after them.
@@ -217,7 +217,7 @@ void ResultsBackTest::discardOfNothingKeepsTheSet()
         else
             play(*draw, action);
     }
-    if (!instances::Loadedform2())
+    if (!instances::loadedform2())
         draw = &reopen();
     QCOMPARE(draw->List1().ListCount(), 0);
     QTest::keyClick(&draw->List1(), Qt::Key_Z, Qt::ControlModifier);
@@ -235,7 +235,7 @@ void ResultsBackTest::laterDiscardReplacesTheSet()
 
     QTest::keyClick(&draw.List1(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(resultLines(draw), later);
-    QCOMPARE(draw.State().resultNo(), 2);
+    QCOMPARE(draw.state().resultNo(), 2);
 
     // Brought back and thrown away again, with one more: the set has both.
     drawResults(draw, 1);
@@ -267,10 +267,10 @@ void ResultsBackTest::nothingWhileListHasLinesOrNothingKept()
     }
     drawResults(draw, lines);
     const QStringList before = resultLines(draw);
-    const int resultNo = draw.State().resultNo();
+    const int resultNo = draw.state().resultNo();
     const QString shown = text1(draw).Text();
 
-    QVERIFY(!draw.CanRestoreResults());
+    QVERIFY(!draw.canRestoreResults());
     const std::unique_ptr<QMenu> menu = contextMenu(draw);
     QAction *const item = restoreItem(*menu);
     QVERIFY(item);
@@ -280,12 +280,12 @@ void ResultsBackTest::nothingWhileListHasLinesOrNothingKept()
         target.setFocus(Qt::OtherFocusReason);
         QTest::keyClick(&target, Qt::Key_Z, Qt::ControlModifier);
     }
-    draw.RestoreResults();
+    draw.restoreResults();
 
     QCOMPARE(resultLines(draw), before);
-    QCOMPARE(draw.State().resultNo(), resultNo);
+    QCOMPARE(draw.state().resultNo(), resultNo);
     QCOMPARE(text1(draw).Text(), shown);
-    QCOMPARE(instances::Loadedform2(), &draw);
+    QCOMPARE(instances::loadedform2(), &draw);
 }
 
 void ResultsBackTest::ctrlZInText1IsItsOwnUndo()
@@ -304,7 +304,7 @@ void ResultsBackTest::ctrlZInText1IsItsOwnUndo()
     QTest::keyClick(&text, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(text.Text(), line);
     QCOMPARE(draw.List1().ListCount(), 0);
-    QVERIFY(draw.CanRestoreResults());
+    QVERIFY(draw.canRestoreResults());
 }
 
 void ResultsBackTest::winnersLeaveThePoolWithTheOption_data()

@@ -137,7 +137,7 @@ void StageFittingTest::screenForTheStage()
     QFETCH(QRect, mainWindow);
     QFETCH(QRect, drawWindow);
     QFETCH(int, chosen);
-    QCOMPARE(StageScreen(screens, mainWindow, drawWindow), chosen);
+    QCOMPARE(stageScreen(screens, mainWindow, drawWindow), chosen);
 }
 
 void StageFittingTest::opensFullScreenAwayFromTheMainWindow_data()
@@ -178,7 +178,7 @@ void StageFittingTest::opensFullScreenAwayFromTheMainWindow()
     // The keys come to the stage.
     QTRY_COMPARE(QApplication::focusWidget(), stage);
     QVERIFY(!draw.isVisible()); // the stage stands in for it
-    QCOMPARE(instances::Loadedform2(), &draw);
+    QCOMPARE(instances::loadedform2(), &draw);
 
     // Opening again only brings the same stage to the front.
     draw.openStage();

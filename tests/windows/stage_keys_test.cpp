@@ -48,7 +48,7 @@ DrawState stateOf(const form2 *draw, const forms::Interception &boxes)
 {
     DrawState state;
     state.boxes = static_cast<int>(boxes.calls().size());
-    if (!draw || draw->IsUnloaded())
+    if (!draw || draw->isUnloaded())
         return state;
     state.loaded = true;
     state.rolling = draw->Timer1().isActive();
@@ -231,7 +231,7 @@ void StageKeysTest::leavingRestoresTheDrawWindow()
     QVERIFY(!draw.stage());
     flushUnloads();
     QVERIFY(watched.isNull());
-    QCOMPARE(instances::Loadedform2(), &draw);
+    QCOMPARE(instances::loadedform2(), &draw);
     QVERIFY(draw.isVisible());
     QVERIFY(QTest::qWaitForWindowActive(&draw));
     QCOMPARE(draw.geometry(), placed);
@@ -454,7 +454,7 @@ void StageKeysTest::unloadingTheDrawWindowClosesTheStage()
     flushUnloads();
     QVERIFY(watched.isNull());
     QVERIFY(drawWatched.isNull());
-    QVERIFY(!instances::Loadedform2());
+    QVERIFY(!instances::loadedform2());
     QVERIFY(m_boxes.calls().empty());
 }
 
@@ -468,7 +468,7 @@ void StageKeysTest::closingTheMainWindowEndsTheProgram()
     const std::optional<int> status = runUntilMainClosed();
     QVERIFY(status);
     QCOMPARE(*status, 0);
-    QVERIFY(!instances::Loadedform2());
+    QVERIFY(!instances::loadedform2());
 }
 
 void StageKeysTest::keysComeBackWhenAnotherWindowCloses_data()

@@ -119,7 +119,7 @@ void TextBoxTest::roundTrip()
     forms::TextBox box(&window, QStringLiteral("T"), {0, 0, 1500, 1500});
     box.setText(written);
     QCOMPARE(box.Text(), read);
-    QCOMPARE(box.IsEmpty(), read.isEmpty());
+    QCOMPARE(box.isEmpty(), read.isEmpty());
     // What was read back survives another write unchanged.
     box.setText(box.Text());
     QCOMPARE(box.Text(), read);
@@ -244,7 +244,7 @@ void TextBoxTest::copyAndCut()
     playKeys(&shown.box, script);
     QCOMPARE(QApplication::clipboard()->text(), clipboard);
     QCOMPARE(shown.box.Text(), after);
-    QCOMPARE(shown.box.IsEmpty(), after.isEmpty());
+    QCOMPARE(shown.box.isEmpty(), after.isEmpty());
 }
 
 void TextBoxTest::caretKeptInView_data()
@@ -417,12 +417,12 @@ void TextBoxTest::contextMenuActions()
     QVERIFY(enabled().contains(QStringLiteral("edit-cut")));
     QVERIFY(enabled().contains(QStringLiteral("edit-copy")));
     trigger("edit-delete");
-    QVERIFY(box.IsEmpty());
+    QVERIFY(box.isEmpty());
     QCOMPARE(enabled().first(), QStringLiteral("edit-undo"));
     trigger("edit-undo");
     QCOMPARE(box.Text(), QStringLiteral("甲\r\n乙"));
     trigger("edit-redo");
-    QVERIFY(box.IsEmpty());
+    QVERIFY(box.isEmpty());
     if (clipboard) {
         trigger("edit-paste");
         QCOMPARE(box.Text(), QStringLiteral("贴"));

@@ -68,7 +68,7 @@ void TextLinesLargeEditTest::largeReplacementsMatchAPlainString()
         const QString inserted = paste(step % 7 == 0 ? 2 : 1 + random.Below(4000));
 
         const TextPosition after = lines.replace(positionIn(model, from), positionIn(model, from + span), inserted);
-        const QString normalised = forms::LineFeedsOnly(inserted);
+        const QString normalised = forms::lineFeedsOnly(inserted);
         model.replace(from, span, normalised);
         QCOMPARE(after, positionIn(model, from + normalised.size()));
         QCOMPARE(lines.lineCount(), model.count(u'\n') + 1);

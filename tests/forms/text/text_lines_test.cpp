@@ -66,7 +66,7 @@ void TextLinesTest::editsMatchAPlainString()
         QCOMPARE(lines.text(start, end), model.sliced(from, span));
         const TextPosition after = lines.replace(start, end, inserted);
 
-        const QString normalised = forms::LineFeedsOnly(inserted);
+        const QString normalised = forms::lineFeedsOnly(inserted);
         model.replace(from, span, normalised);
         QCOMPARE(after, positionOf(from + normalised.size()));
         QCOMPARE(lines.lineCount(), model.count(u'\n') + 1);
@@ -140,7 +140,7 @@ void TextLinesTest::positionAfter()
     QFETCH(QString, text);
     QFETCH(TextPosition, after);
 
-    QCOMPARE(forms::PositionAfter(at, text), after);
+    QCOMPARE(forms::positionAfter(at, text), after);
     // Where the caret lands after inserting the same text into lines.
     forms::TextLines lines;
     lines.setText(QString(at.line, u'\n') + QString(at.column, u'x'));

@@ -21,12 +21,12 @@ const QUrl kCommunitySite{QStringLiteral("https://zevrin.example/")};
 void AboutModel::opened()
 {
     m_open = true;
-    m_walk.setFront(instances::LoadedForm3());
+    m_walk.setFront(instances::loadedForm3());
 }
 
 void AboutModel::link()
 {
-    Form3 *const about = instances::LoadedForm3();
+    Form3 *const about = instances::loadedForm3();
     if (!about)
         return m_walk.main().aboutLabel();
     m_walk.setFront(about);
@@ -38,7 +38,7 @@ void AboutModel::link()
 
 void AboutModel::picture()
 {
-    Form3 *const about = instances::LoadedForm3();
+    Form3 *const about = instances::loadedForm3();
     if (!about)
         return m_walk.main().aboutLabel();
     m_walk.log(QStringLiteral("About: picture"));
@@ -48,7 +48,7 @@ void AboutModel::picture()
 
 void AboutModel::close()
 {
-    Form3 *const about = instances::LoadedForm3();
+    Form3 *const about = instances::loadedForm3();
     if (!about)
         return m_walk.main().aboutLabel();
     m_walk.log(QStringLiteral("About: close box"));
@@ -58,7 +58,7 @@ void AboutModel::close()
 
 void AboutModel::check()
 {
-    const Form3 *const about = instances::LoadedForm3();
+    const Form3 *const about = instances::loadedForm3();
     QCOMPARE(about != nullptr, m_open);
     if (about)
         QVERIFY(about->isVisible());

@@ -40,7 +40,7 @@ namespace {
 // space around it ignored.
 QString keyOf(const QString &candidate)
 {
-    return forms::ToQString(entries::entryKey(forms::View(candidate)));
+    return forms::toQString(entries::entryKey(forms::view(candidate)));
 }
 
 // What follows the number and its full-width colon.
@@ -55,7 +55,7 @@ QString winnerOf(const QString &resultLine)
 // starts here.
 form2 *DrawModel::window(const char *what)
 {
-    form2 *const window = instances::Loadedform2();
+    form2 *const window = instances::loadedform2();
     if (window) {
         m_walk.log(QStringLiteral("draw: %1").arg(QLatin1String(what)));
         m_walk.setFront(window);
@@ -81,18 +81,18 @@ void DrawModel::commanded()
         // Shown again beside the stage, if that is open.
         m_expected.minimized = false;
         m_expected.hidden = false;
-        m_walk.setFront(instances::Loadedform2());
+        m_walk.setFront(instances::loadedform2());
         return;
     }
     m_expected = Expected{};
     m_expected.open = true;
     m_focusOnOpen = true;
-    m_walk.setFront(instances::Loadedform2());
+    m_walk.setFront(instances::loadedform2());
     m_expected.longSession = m_walk.chance(25);
     ++m_loads;
     m_expected.candidates = m_walk.main().candidates();
     m_expected.notDrawn = m_expected.candidates;
-    if (form2 *const opened = instances::Loadedform2()) {
+    if (form2 *const opened = instances::loadedform2()) {
         opened->setRandomSource([this] {
             ++m_numbersTaken;
             switch (m_walk.below(20)) {
@@ -253,7 +253,7 @@ void DrawModel::wentBack()
 {
     discarded();
     m_expected.open = false;
-    m_walk.setFront(instances::LoadedForm1());
+    m_walk.setFront(instances::loadedForm1());
 }
 
 void DrawModel::close()
@@ -320,7 +320,7 @@ void DrawModel::restoreByMenu()
             restore = action;
     }
     QVERIFY2(restore, "the list's menu has no restore item");
-    QCOMPARE(draw->CanRestoreResults(), canRestore());
+    QCOMPARE(draw->canRestoreResults(), canRestore());
     QCOMPARE(restore->isEnabled(), canRestore());
     // A disabled item cannot be chosen.
     if (!restore->isEnabled())
@@ -381,7 +381,7 @@ void DrawModel::restored(form2 &draw)
 
 void DrawModel::pressKey(QWidget *target, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
-    QWidget *const active = instances::Loadedform2();
+    QWidget *const active = instances::loadedform2();
     const bool space = key == Qt::Key_Space;
     const bool activates = space || key == Qt::Key_Return || key == Qt::Key_Enter;
     const QString name = target->objectName();
@@ -441,7 +441,7 @@ void DrawModel::pressKey(QWidget *target, Qt::Key key, Qt::KeyboardModifiers mod
 
 void DrawModel::checkFocus()
 {
-    const form2 *const draw = instances::Loadedform2();
+    const form2 *const draw = instances::loadedform2();
     if (!draw)
         return;
     QWidget *const focus = draw->focusWidget();
@@ -459,7 +459,7 @@ void DrawModel::checkFocus()
 
 void DrawModel::check()
 {
-    form2 *const draw = instances::Loadedform2();
+    form2 *const draw = instances::loadedform2();
     QCOMPARE(draw != nullptr, m_expected.open);
     if (!draw)
         return;
@@ -471,12 +471,12 @@ void DrawModel::check()
     QCOMPARE(draw->isVisible(), !m_expected.hidden);
 
     const QStringList results = resultLines(*draw);
-    QCOMPARE(draw->State().resultNo(), results.size() + 1);
+    QCOMPARE(draw->state().resultNo(), results.size() + 1);
     QCOMPARE(results, m_expected.results);
     QCOMPARE(control<forms::Label>(*draw, "Label1").Caption(), m_expected.display);
     QCOMPARE(control<forms::SingleLineTextBox>(*draw, "Text1").Text(), m_expected.selectedLine);
 
-    const draw::DrawState &state = draw->State();
+    const draw::DrawState &state = draw->state();
     QCOMPARE(toList(state.allEntries()), m_expected.candidates);
     // The pool in play is exactly the multiset of candidates not yet drawn.
     QVERIFY(state.lastIndex() >= -1 && std::size_t(state.lastIndex() + 1) <= state.pool().size());
@@ -494,7 +494,7 @@ void DrawModel::checkKept()
     for (const draw::ResultSet &set : instances::results().kept()) {
         QStringList lines;
         for (const draw::Result &result : set)
-            lines << forms::ToQString(draw::resultLine(result));
+            lines << forms::toQString(draw::resultLine(result));
         kept << lines;
     }
     QCOMPARE(kept, m_kept);

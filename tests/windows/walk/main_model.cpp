@@ -130,7 +130,7 @@ void MainModel::opened()
     m_walk.log(QStringLiteral("program starts: main window shown"));
     m_open = true;
     ++m_restarts;
-    const Form1 &window = *instances::LoadedForm1();
+    const Form1 &window = *instances::loadedForm1();
     if (m_sample.isNull())
         m_sample = window.Text1().Text();
     m_text1 = boxLines(m_sample);
@@ -284,15 +284,15 @@ void MainModel::filter()
 
 void MainModel::filtered()
 {
-    const Form1 &main = *instances::LoadedForm1();
+    const Form1 &main = *instances::loadedForm1();
     ++m_filters;
     const QString source = joined(m_text1);
-    const std::u16string kept = reference::Filter(forms::View(source));
-    m_text2 = boxLines(forms::ToQString(kept));
-    m_information = informationLine(qsizetype(reference::Split(forms::View(source)).size()),
+    const std::u16string kept = reference::Filter(forms::view(source));
+    m_text2 = boxLines(forms::toQString(kept));
+    m_information = informationLine(qsizetype(reference::Split(forms::view(source)).size()),
                                     qsizetype(reference::Split(kept).size()));
     // What the box holds must be the filtered list exactly.
-    QCOMPARE(main.Text2().Text(), forms::ToQString(kept));
+    QCOMPARE(main.Text2().Text(), forms::toQString(kept));
 }
 
 void MainModel::drawCommand()
@@ -364,7 +364,7 @@ void MainModel::pressKey(QWidget *target, Qt::Key key, Qt::KeyboardModifiers mod
     auto *const textBox = qobject_cast<forms::TextBox *>(target);
     std::optional<Edit> edit;
     if (textBox && activates) {
-        Form1 &main = *instances::LoadedForm1();
+        Form1 &main = *instances::loadedForm1();
         const bool first = textBox == &main.Text1();
         const forms::TextPosition caret = textBox->cursorPosition();
         const forms::TextPosition anchor = textBox->anchorPosition();
@@ -389,7 +389,7 @@ void MainModel::pressKey(QWidget *target, Qt::Key key, Qt::KeyboardModifiers mod
 
 void MainModel::check()
 {
-    const Form1 *const main = instances::LoadedForm1();
+    const Form1 *const main = instances::loadedForm1();
     QCOMPARE(main != nullptr, m_open);
     if (!main)
         return;

@@ -17,7 +17,7 @@ namespace {
 // The stage's window, or null when it is closed.
 Stage *openStage()
 {
-    form2 *const draw = instances::Loadedform2();
+    form2 *const draw = instances::loadedform2();
     return draw ? draw->stage() : nullptr;
 }
 
@@ -102,12 +102,12 @@ void StageModel::left()
     expected.stage = false;
     expected.hidden = false;
     expected.minimized = false; // shown again in front
-    m_walk.setFront(instances::Loadedform2());
+    m_walk.setFront(instances::loadedform2());
 }
 
 void StageModel::check()
 {
-    if (!instances::Loadedform2())
+    if (!instances::loadedform2())
         return;
     const DrawModel::Expected &expected = m_walk.draw().expected();
     Stage *const stage = openStage();

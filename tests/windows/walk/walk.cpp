@@ -38,7 +38,7 @@ Walk::Walk(std::uint64_t seed, forms::UrlInterception &urls)
       m_rng(seed),
       m_boxes([](const forms::MessageBoxCall &call) {
           if (call == test_support::kAllDrawnBox) {
-              const form2 *const draw = instances::Loadedform2();
+              const form2 *const draw = instances::loadedform2();
               QVERIFY(draw);
               QVERIFY(!draw->Timer1().isActive());
           }
@@ -94,9 +94,9 @@ void Walk::failed()
 
 QWidget *Walk::front()
 {
-    for (QWidget *const window : {m_front.data(), static_cast<QWidget *>(instances::LoadedForm1())}) {
+    for (QWidget *const window : {m_front.data(), static_cast<QWidget *>(instances::loadedForm1())}) {
         const auto *const form = qobject_cast<const forms::Form *>(window);
-        if (form && !form->IsUnloaded() && form->isVisible() && !form->isMinimized())
+        if (form && !form->isUnloaded() && form->isVisible() && !form->isMinimized())
             return window;
     }
     return &m_main.window();
@@ -131,10 +131,10 @@ void Walk::pressKey()
     log(QStringLiteral("key %1 to %2 of %3").arg(QLatin1String(key.name), target->objectName(), active->objectName()));
     ++m_keys;
 
-    const form2 *const draw = instances::Loadedform2();
+    const form2 *const draw = instances::loadedform2();
     if (draw && active == draw)
         m_draw.pressKey(target, key.key, key.modifiers);
-    else if (active == instances::LoadedForm1())
+    else if (active == instances::loadedForm1())
         m_main.pressKey(target, key.key, key.modifiers);
     else
         QTest::keyClick(target, key.key, key.modifiers);
@@ -155,8 +155,8 @@ void Walk::checkBoxesAndUrls()
 
 void Walk::paintOpenWindows()
 {
-    for (QWidget *const window : std::initializer_list<QWidget *>{instances::LoadedForm1(), instances::Loadedform2(),
-                                                                  instances::LoadedForm3()}) {
+    for (QWidget *const window : std::initializer_list<QWidget *>{instances::loadedForm1(), instances::loadedform2(),
+                                                                  instances::loadedForm3()}) {
         // A window shrunk to nothing has nothing to paint.
         if (!window || window->size().isEmpty())
             continue;
