@@ -1,16 +1,20 @@
 #pragma once
 
-// The stage tests' two offscreen screens (tests/windows/stage_screens.json),
-// the draw window opened on one of them, and the stage opened by its key.
+// Two screens: the offscreen laptop and projector of
+// tests/windows/stage_screens.json, which the stage tests run on (one real
+// screen in the display tests), the draw window opened and active on one
+// of them, and the stage opened by its key.
 
 #include "tests/support/real_deadline.h"
 #include "tests/support/windows.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
-#include "windows/instances.h"
 #include "windows/stage.h"
 
+#include <QGuiApplication>
+#include <QList>
 #include <QRect>
+#include <QScreen>
 #include <QString>
 #include <QTest>
 
@@ -20,6 +24,16 @@ namespace test_support {
 inline const QRect kLaptop(0, 0, 1280, 800);
 inline const QRect kProjector(1280, 0, 1920, 1080);
 
+// The screens are the laptop and the projector, in that order: for a test's
+// initTestCase, whose failure skips the test.
+inline void checkTwoScreens()
+{
+    const QList<QScreen *> screens = QGuiApplication::screens();
+    QCOMPARE(screens.size(), 2);
+    QCOMPARE(screens[0]->geometry(), kLaptop);
+    QCOMPARE(screens[1]->geometry(), kProjector);
+}
+
 // The main window with `candidates` in Text2, on `screen`, and the draw
 // window opened by its draw command, active, with ticks that show the
 // candidates in turn.
@@ -27,16 +41,8 @@ inline form2 &openDrawOn(const QString &candidates, const QRect &screen = kLapto
 {
     Form1 &main = shownMain();
     main.move(screen.center() - main.rect().center());
-    main.Text2().setText(candidates);
-    form2 *const draw = openDraw(main);
-    if (!draw)
-        qFatal("the draw command opened nothing");
     const int count = static_cast<int>(candidates.count(QStringLiteral("\r\n"))) + 1;
-    draw->setRandomSource([count, drawn = 0]() mutable { return (drawn++ % count + 0.5) / count; });
-    draw->activateWindow();
-    if (!QTest::qWaitForWindowActive(draw, kRealTimeoutMs))
-        qFatal("the draw window did not become active");
-    return *draw;
+    return openActiveDraw(candidates, [count, drawn = 0]() mutable { return (drawn++ % count + 0.5) / count; });
 }
 
 // The stage opened by F11 in the draw window, shown. The key goes to the

@@ -7,6 +7,7 @@
 #include "forms/strings.h"
 #include "forms/text/text_box.h"
 #include "tests/support/controls.h"
+#include "tests/support/real_deadline.h"
 #include "windows/form1.h"
 #include "windows/form2.h"
 #include "windows/form3.h"
@@ -17,8 +18,10 @@
 #include <QMetaObject>
 #include <QStringList>
 #include <QStringView>
+#include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -78,10 +81,11 @@ struct NumberScript
     std::vector<double> numbers;
     std::size_t taken = 0;
 
-    void feed(form2 &draw)
+    [[nodiscard]] std::function<double()> source()
     {
-        draw.setRandomSource([this] { return numbers.at(taken++); });
+        return [this] { return numbers.at(taken++); };
     }
+    void feed(form2 &draw) { draw.setRandomSource(source()); }
     void clear()
     {
         numbers.clear();
@@ -96,6 +100,26 @@ inline form2 *openDraw(Form1 &main, NumberScript &script)
     form2 *const draw = openDraw(main);
     if (draw)
         script.feed(*draw);
+    return draw;
+}
+
+// Makes `window` the active window, as the user's click on it does, so that
+// the keys go to it.
+inline void activate(QWidget &window)
+{
+    window.activateWindow();
+    if (!QTest::qWaitForWindowActive(&window, kRealTimeoutMs))
+        qFatal("%s did not become active", qPrintable(window.objectName()));
+}
+
+// The draw window as a presenter meets it: the main window shown with
+// `candidates` in its Text2, the draw window opened by its draw command and
+// active, its rolling ticks taking their numbers from `numbers`.
+inline form2 &openActiveDraw(const QString &candidates, std::function<double()> numbers)
+{
+    form2 &draw = openDrawWith(candidates);
+    draw.setRandomSource(std::move(numbers));
+    activate(draw);
     return draw;
 }
 

@@ -59,19 +59,12 @@ private slots:
     void ownedByTheMainWindow();
 
 private:
-    // The main window with `candidates` in Text2, and the draw window opened
-    // by its draw command, active, with scripted random numbers.
-    form2 &openDraw(const QString &candidates)
+    // The active draw window over `candidates`, with scripted random numbers.
+    static form2 &openDraw(const QString &candidates)
     {
-        form2 &draw = openDrawWith(candidates);
-        draw.setRandomSource([this] { return (m_drawn++ % 7) / 7.0; });
-        draw.activateWindow();
-        if (!QTest::qWaitForWindowActive(&draw))
-            qFatal("the draw window did not become active");
-        return draw;
+        return openActiveDraw(candidates, [drawn = 0]() mutable { return (drawn++ % 7) / 7.0; });
     }
 
-    int m_drawn = 0;
     forms::Interception m_boxes;
 };
 
@@ -79,7 +72,6 @@ void DrawKeysTest::cleanup()
 {
     resetWindows();
     m_boxes.clear();
-    m_drawn = 0;
 }
 
 void DrawKeysTest::oneKeyStartsAndStops_data()

@@ -59,10 +59,7 @@ void HeldKeyDrawTest::heldKeyOnStartActsOnce()
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(bool, marked);
 
-    form2 &draw = openDrawWith(QStringLiteral("甲\r\n乙\r\n丙"));
-    draw.setRandomSource([] { return 0.5; });
-    draw.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&draw));
+    form2 &draw = openActiveDraw(QStringLiteral("甲\r\n乙\r\n丙"), [] { return 0.5; });
     draw.Command1().SetFocus();
 
     const Qt::Key held = Qt::Key(key);

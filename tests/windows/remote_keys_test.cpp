@@ -51,17 +51,11 @@ private slots:
     void listAndTextKeepTheirArrows();
 
 private:
-    form2 &openDraw(const QString &candidates)
+    static form2 &openDraw(const QString &candidates)
     {
-        form2 &draw = openDrawWith(candidates);
-        draw.setRandomSource([this] { return (m_drawn++ % 3) / 3.0; });
-        draw.activateWindow();
-        if (!QTest::qWaitForWindowActive(&draw))
-            qFatal("the draw window did not become active");
-        return draw;
+        return openActiveDraw(candidates, [drawn = 0]() mutable { return (drawn++ % 3) / 3.0; });
     }
 
-    int m_drawn = 0;
     forms::Interception m_boxes;
 };
 
@@ -69,7 +63,6 @@ void RemoteKeysTest::cleanup()
 {
     resetWindows();
     m_boxes.clear();
-    m_drawn = 0;
 }
 
 void RemoteKeysTest::keyOnEachControl_data()

@@ -82,13 +82,7 @@ private slots:
 private:
     // The draw window opened by the main window with `candidates`, active,
     // taking its numbers from m_numbers.
-    form2 &open(const QString &candidates)
-    {
-        form2 &draw = openDrawWith(candidates);
-        m_numbers.feed(draw);
-        activate(draw);
-        return draw;
-    }
+    form2 &open(const QString &candidates) { return openActiveDraw(candidates, m_numbers.source()); }
     // The draw window opened again after it was unloaded, from the main
     // window's draw command, as the user does.
     form2 &reopen()
@@ -99,12 +93,6 @@ private:
             qFatal("the draw command opened nothing");
         activate(*draw);
         return *draw;
-    }
-    static void activate(form2 &draw)
-    {
-        draw.activateWindow();
-        if (!QTest::qWaitForWindowActive(&draw))
-            qFatal("the draw window did not become active");
     }
     // Draws `count` results, each with r = 0.
     void drawResults(form2 &draw, int count)

@@ -19,7 +19,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QScreen>
 #include <QSet>
 #include <QTest>
 #include <QTextBoundaryFinder>
@@ -86,10 +85,7 @@ private:
 
 void StageFittingTest::initTestCase()
 {
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    QCOMPARE(screens.size(), 2);
-    QCOMPARE(screens[0]->geometry(), kLaptop);
-    QCOMPARE(screens[1]->geometry(), kProjector);
+    checkTwoScreens();
 }
 
 void StageFittingTest::cleanup()

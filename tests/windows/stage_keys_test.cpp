@@ -173,10 +173,7 @@ private:
 
 void StageKeysTest::initTestCase()
 {
-    const QList<QScreen *> screens = QGuiApplication::screens();
-    QCOMPARE(screens.size(), 2);
-    QCOMPARE(screens[0]->geometry(), kLaptop);
-    QCOMPARE(screens[1]->geometry(), kProjector);
+    checkTwoScreens();
 }
 
 void StageKeysTest::cleanup()
