@@ -16,7 +16,6 @@
 #include "forms/strings.h"
 #include "forms/text/text_box.h"
 
-#include <QAbstractItemModel>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QShortcut>
@@ -52,51 +51,6 @@ constexpr qreal kDisplayPoints = 42;
 constexpr Qt::WindowFlags kFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
     | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
 
-// The stage's feed: this window's display, result list and pool, and its
-// own handlers for the stage's keys.
-class DrawFeed final : public StageFeed
-{
-public:
-    DrawFeed(form2 &draw, const draw::Results &results)
-        : StageFeed(&draw),
-          m_draw(draw),
-          m_results(results)
-    {
-        connect(&draw.Label1(), &forms::Label::captionChanged, this, &StageFeed::candidateChanged);
-        // List1 shows the current set: every change of it, a clear of an
-        // empty list included, may change what the stage shows.
-        const QAbstractItemModel *const list = draw.List1().model();
-        connect(list, &QAbstractItemModel::rowsInserted, this, &StageFeed::resultsChanged);
-        connect(list, &QAbstractItemModel::rowsRemoved, this, &StageFeed::resultsChanged);
-        connect(list, &QAbstractItemModel::modelReset, this, &StageFeed::resultsChanged);
-        connect(list, &QAbstractItemModel::dataChanged, this, &StageFeed::resultsChanged);
-        connect(list, &QAbstractItemModel::layoutChanged, this, &StageFeed::resultsChanged);
-    }
-
-    [[nodiscard]] QString candidate() const override { return m_draw.Label1().Caption(); }
-
-    [[nodiscard]] QStringList latestResults(int count) const override
-    {
-        const draw::ResultSet &results = m_results.current();
-        QStringList lines;
-        for (auto result = results.rbegin(); result != results.rend() && lines.size() < count; ++result)
-            lines << forms::toQString(draw::resultLine(*result));
-        return lines;
-    }
-
-    [[nodiscard]] bool allDrawn() const override { return m_draw.state().exhausted(); }
-    [[nodiscard]] QString allDrawnText() const override { return form2::allDrawnText(); }
-
-    // What the remote's "next" does on the draw window's buttons.
-    void advance() override { m_draw.remoteNext(); }
-
-    void leave() override { m_draw.leaveStage(); }
-
-private:
-    form2 &m_draw;
-    const draw::Results &m_results;
-};
-
 } // namespace
 
 form2::form2(forms::Form &owner, const forms::TextBox &candidates, draw::Results &results,
@@ -112,7 +66,7 @@ form2::form2(forms::Form &owner, const forms::TextBox &candidates, draw::Results
       m_Check1(new forms::CheckBox(this, QStringLiteral("Check1"), QStringLiteral("结果不重复"), kCheck1)),
       m_Text1(new forms::SingleLineTextBox(this, QStringLiteral("Text1"), kText1)),
       m_Timer1(new QTimer(this)),
-      m_stageFeed(new DrawFeed(*this, results)),
+      m_stageFeed(new StageFeed(*m_Label1, *m_List1, m_state, results, allDrawnText(), this)),
       m_owner(owner),
       m_candidates(candidates),
       m_results(results),
@@ -373,6 +327,8 @@ void form2::openStage()
         = [placed](const QWidget &window) { return placed ? window.screen()->geometry() : window.frameGeometry(); };
     const int screen = stageScreen(screens, where(m_owner), where(*this));
     m_stage = new Stage(*m_stageFeed, this);
+    connect(m_stage, &Stage::advanceRequested, this, forms::handler(this, &form2::remoteNext));
+    connect(m_stage, &Stage::leaveRequested, this, forms::handler(this, &form2::leaveStage));
     m_stage->showOn(screen >= 0 ? QGuiApplication::screens().at(screen) : nullptr);
     // Hidden, it would come back wherever the window system puts it.
     if (!placed)

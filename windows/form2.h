@@ -112,7 +112,7 @@ private:
     forms::CheckBox *const m_Check1;         // draw every candidate at most once
     forms::SingleLineTextBox *const m_Text1; // the selected result line, large
     QTimer *const m_Timer1;                  // the rolling ticks
-    StageFeed *const m_stageFeed;            // what the stage shows of this window, and its keys
+    StageFeed *const m_stageFeed;            // what the stage shows of this window
 
     forms::Form &m_owner;
     const forms::TextBox &m_candidates;

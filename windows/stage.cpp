@@ -4,8 +4,6 @@
 
 #include "forms/fitted_line.h"
 #include "forms/fonts.h"
-#include "forms/form.h"
-#include "forms/handler.h"
 #include "forms/key_roles.h"
 #include "forms/keyboard.h"
 #include "forms/line_fitter.h"
@@ -104,8 +102,8 @@ Stage::Stage(StageFeed &feed, QWidget *owner)
     m_cursorTimer->setInterval(kCursorIdleMilliseconds);
     connect(m_cursorTimer, &QTimer::timeout, this, [this] { setCursor(Qt::BlankCursor); });
 
-    connect(&feed, &StageFeed::candidateChanged, this, &Stage::candidateChanged);
-    connect(&feed, &StageFeed::resultsChanged, this, &Stage::resultsChanged);
+    connect(&feed, &StageFeed::candidateChanged, this, &Stage::updateCandidate);
+    connect(&feed, &StageFeed::resultsChanged, this, &Stage::updateResults);
     m_announced = feed.latestResults(kResultLines);
     // Another window of the program closing hands the keys back to the stage.
     qApp->installEventFilter(this);
@@ -169,7 +167,7 @@ void Stage::resizeEvent(QResizeEvent *event)
     update();
 }
 
-void Stage::candidateChanged()
+void Stage::updateCandidate()
 {
     if (!m_candidates)
         return;
@@ -184,7 +182,7 @@ void Stage::candidateChanged()
     update(dirty.toAlignedRect());
 }
 
-void Stage::resultsChanged()
+void Stage::updateResults()
 {
     // A stop can empty the pool, a clear or an option change refills it.
     update(resultsBox().united(noticeBox()).toAlignedRect());
@@ -195,8 +193,8 @@ void Stage::resultsChanged()
     const bool recorded = !latest.isEmpty() && (m_announced.isEmpty() || latest.first() != m_announced.first());
     m_announced = latest;
     if (recorded) {
-        QAccessibleTextUpdateEvent spoken(this, 0, QString(), spokenText());
-        QAccessible::updateAccessibility(&spoken);
+        QAccessibleTextUpdateEvent told(this, 0, QString(), spokenText());
+        QAccessible::updateAccessibility(&told);
     }
 }
 
@@ -274,9 +272,9 @@ void Stage::keyPressEvent(QKeyEvent *event)
     if (!forms::Keyboard::pressActs(*event))
         return;
     if (forms::hasRole(*event, forms::KeyRole::Leave))
-        forms::runHandler([this] { m_feed.leave(); });
+        emit leaveRequested();
     else if (forms::hasRole(*event, forms::KeyRole::Advance))
-        forms::runHandler([this] { m_feed.advance(); });
+        emit advanceRequested();
 }
 
 void Stage::mouseMoveEvent(QMouseEvent *event)
@@ -320,5 +318,5 @@ void Stage::closeEvent(QCloseEvent *event)
     // Closed by the window system (Alt+F4): leave as Esc does; the draw
     // window stays loaded.
     event->ignore();
-    forms::runHandler([this] { m_feed.leave(); });
+    emit leaveRequested();
 }

@@ -4,8 +4,8 @@
 // projector. It shows the candidate on display as large as the screen
 // allows and the latest results beneath it, follows them as its feed says
 // they change, says so in large type when every candidate has been drawn,
-// and drives the draw only through what the feed offers. It keeps nothing
-// but what it shows.
+// and asks the draw window, by its signals, to take the draw's next step or
+// to close it. It keeps nothing but what it shows.
 //
 // Keys (forms::KeyRole): Space, Enter, Return, keypad Enter, PageDown, Right
 // and Down, what presentation remotes send for "next", advance the draw
@@ -73,6 +73,12 @@ public:
     // notice when it shows, and the latest results, newest first, a line each.
     [[nodiscard]] QString spokenText() const;
 
+signals:
+    // A remote's "next": start, or stop while the draw rolls.
+    void advanceRequested();
+    // Esc, F11, F5 or the window system's close: the draw window comes back.
+    void leaveRequested();
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -83,8 +89,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void candidateChanged();
-    void resultsChanged();
+    void updateCandidate();
+    void updateResults();
     void takeKeys();
     [[nodiscard]] QRectF candidateBox() const;
     [[nodiscard]] QRectF noticeBox() const;
