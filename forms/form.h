@@ -14,6 +14,8 @@
 // its own title bar (Qt draws that) is remembered as such until it is
 // active again, and comes back by being mapped anew.
 
+#include "unminimisable.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -21,7 +23,7 @@ class QWindow;
 
 namespace forms {
 
-class Form : public QWidget
+class Form : public QWidget, public Unminimisable
 {
     Q_OBJECT
 
@@ -36,8 +38,7 @@ public:
     // Shows the window, centred on the screen the first time; brings it to
     // the front when it is already visible, back from minimised too.
     void Show(QWidget *owner = nullptr);
-    // Brings the window back when it is minimised; nothing otherwise.
-    void unminimise();
+    void unminimise() override;
     // A request while an unload is under way has no effect.
     void Unload();
     [[nodiscard]] bool isUnloaded() const { return m_unloading; }

@@ -1,6 +1,6 @@
 #include "message_box.h"
 
-#include "form.h"
+#include "unminimisable.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -29,8 +29,8 @@ MsgBoxResult MsgBox(const QString &text, MsgBoxStyle style, const QString &title
 {
     const bool question = style == MsgBoxStyle::YesNoDefaultNo;
     // A box over a minimised window would wait out of sight.
-    if (auto *const form = qobject_cast<Form *>(over))
-        form->unminimise();
+    if (auto *const window = dynamic_cast<Unminimisable *>(over))
+        window->unminimise();
     if (g_interception) {
         MessageBoxCall call{text, style, title, over};
         g_interception->m_calls.push_back(call);
