@@ -36,7 +36,7 @@ ListBox::ListBox(QWidget *parent, const QString &name, const TwipsRect &rect)
 {
     setObjectName(name);
     setUniformItemSizes(true);
-    setSelectionMode(QAbstractItemView::SingleSelection);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
     setItemDelegate(new PrefixDelegate(this));
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     connect(this, &QListWidget::currentRowChanged, this, &ListBox::onRowChanged);
@@ -70,7 +70,9 @@ void ListBox::setListIndex(int index)
             emit Click();
         return;
     }
-    setCurrentRow(index);
+    // The line alone, whatever modifier is held (Ctrl, of the Ctrl+Z that
+    // brought the lines back, would add it to the selection).
+    setCurrentRow(index, QItemSelectionModel::ClearAndSelect);
     if (index >= 0)
         scrollToItem(item(index));
 }
@@ -83,8 +85,14 @@ void ListBox::mousePressEvent(QMouseEvent *event)
 
 void ListBox::copySelected() const
 {
-    if (const QListWidgetItem *const line = currentItem(); line && line->isSelected())
-        QGuiApplication::clipboard()->setText(line->text());
+    // In the list's order, whatever order they were selected in.
+    QStringList lines;
+    for (int index = 0; index < count(); ++index) {
+        if (const QListWidgetItem *const line = item(index); line->isSelected())
+            lines.append(line->text());
+    }
+    if (!lines.isEmpty())
+        QGuiApplication::clipboard()->setText(lines.join(platformLineEnd()));
 }
 
 void ListBox::copyAll() const
@@ -100,16 +108,14 @@ void ListBox::copyAll() const
 QMenu *ListBox::createContextMenu(QWidget *owner)
 {
     auto *const menu = new QMenu(owner);
-    const QListWidgetItem *const line = currentItem();
-    QAction *const one = menu->addAction(QStringLiteral("复制"), this, &ListBox::copySelected);
-    one->setShortcut(QKeySequence::Copy);
-    one->setEnabled(line && line->isSelected());
+    QAction *const selected = menu->addAction(QStringLiteral("复制"), this, &ListBox::copySelected);
+    selected->setShortcut(QKeySequence::Copy);
+    selected->setEnabled(!selectedItems().isEmpty());
     menu->addAction(QStringLiteral("全部复制"), this, &ListBox::copyAll)->setEnabled(count() > 0);
     if (m_restoreAvailable) {
         menu->addSeparator();
         QAction *const restore = menu->addAction(QStringLiteral("恢复上次结果"), this, &ListBox::restoreRequested);
-        // Lines already in the list would be mixed up with the ones brought back.
-        restore->setEnabled(count() == 0 && m_restoreAvailable());
+        restore->setEnabled(m_restoreAvailable());
     }
     return menu;
 }

@@ -1,9 +1,10 @@
 #pragma once
 
-// A list box of text lines. Selecting a line, by the user or by setting
-// ListIndex, raises Click. Ctrl+C copies the selected line; the context menu
-// copies it or every line, joined by the platform's line end, and, where the
-// window offers it, brings back the lines it last threw away.
+// A list box of text lines. Making a line current, by the user or by
+// setting ListIndex, raises Click. Lines are selected as in any list people
+// copy from (Shift, Ctrl, Ctrl+A); Ctrl+C copies the selected lines and the
+// context menu them or every line, joined by the platform's line end, and,
+// where the window offers it, brings back lines it threw away.
 
 #include "extent.h"
 
@@ -28,7 +29,7 @@ public:
     [[nodiscard]] int ListCount() const { return count(); }
     // The line at `index`; a runtime error outside 0 .. ListCount - 1.
     [[nodiscard]] QString List(int index) const;
-    // The selected line, -1 when none.
+    // The current line, -1 when none.
     [[nodiscard]] int ListIndex() const { return currentRow(); }
     void setListIndex(int index);
 
@@ -37,8 +38,7 @@ public:
     // A new menu of what the list shows on a right click, owned by `owner`.
     QMenu *createContextMenu(QWidget *owner);
     // Adds "恢复上次结果" to the menu, which raises restoreRequested. It is enabled
-    // while the list is empty and `available` says there is something to
-    // bring back.
+    // while `available` says there is something to bring back.
     void offerRestore(std::function<bool()> available) { m_restoreAvailable = std::move(available); }
 
 signals:
