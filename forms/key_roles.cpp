@@ -54,6 +54,15 @@ constexpr Binding kBindings[] = {
     // F11 as in a browser, F5 (Shift+F5 on some remotes) as in a slide show.
     {KeyRole::Stage, Qt::Key_F11, Modifiers::None},
     {KeyRole::Stage, Qt::Key_F5, Modifiers::NoneOrShift},
+
+    {KeyRole::NextInList, Qt::Key_Space, Modifiers::None},
+    {KeyRole::NextInList, Qt::Key_Return, Modifiers::None},
+    {KeyRole::NextInList, Qt::Key_Enter, Modifiers::None},
+    {KeyRole::NextInList, Qt::Key_PageDown, Modifiers::None},
+
+    {KeyRole::NextInText, Qt::Key_Return, Modifiers::None},
+    {KeyRole::NextInText, Qt::Key_Enter, Modifiers::None},
+    {KeyRole::NextInText, Qt::Key_PageDown, Modifiers::None},
 };
 
 bool allows(Modifiers allowed, Qt::KeyboardModifiers modifiers)

@@ -25,6 +25,11 @@ enum class KeyRole {
     Leave,   // Esc, F11 or F5, alone or with Shift: off the stage
     Stage,   // F11, F5 or Shift+F5: onto the stage
     Restore, // the platform's undo (Ctrl+Z): the results thrown away back
+    // The remote's next step in a control whose arrows are its own: in a
+    // list Space, Return, Enter or PageDown alone; in a line of text, where
+    // Space types, Return, Enter or PageDown alone
+    NextInList,
+    NextInText,
 };
 
 // Whether the key of `event` plays `role`.

@@ -18,8 +18,10 @@ struct Role
 };
 
 const Role kRoles[] = {
-    {KeyRole::Press, "Press"},     {KeyRole::Enter, "Enter"}, {KeyRole::Next, "Next"},   {KeyRole::Remote, "Remote"},
-    {KeyRole::Advance, "Advance"}, {KeyRole::Leave, "Leave"}, {KeyRole::Stage, "Stage"}, {KeyRole::Restore, "Restore"},
+    {KeyRole::Press, "Press"},           {KeyRole::Enter, "Enter"},     {KeyRole::Next, "Next"},
+    {KeyRole::Remote, "Remote"},         {KeyRole::Advance, "Advance"}, {KeyRole::Leave, "Leave"},
+    {KeyRole::Stage, "Stage"},           {KeyRole::Restore, "Restore"}, {KeyRole::NextInList, "NextInList"},
+    {KeyRole::NextInText, "NextInText"},
 };
 
 } // namespace
@@ -47,14 +49,17 @@ void KeyRolesTest::roles_data()
     const Qt::KeyboardModifiers keypad(Qt::KeypadModifier);
     const Qt::KeyboardModifiers alt(Qt::AltModifier);
 
-    QTest::newRow("Space") << int(Qt::Key_Space) << none << QStringList{"Press", "Advance"};
+    QTest::newRow("Space") << int(Qt::Key_Space) << none << QStringList{"Press", "Advance", "NextInList"};
     QTest::newRow("Shift+Space") << int(Qt::Key_Space) << shift << QStringList{"Press"};
     QTest::newRow("Ctrl+Space") << int(Qt::Key_Space) << control << QStringList{"Press"};
-    QTest::newRow("Return") << int(Qt::Key_Return) << none << QStringList{"Enter", "Advance"};
-    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << keypad << QStringList{"Enter", "Advance"};
+    QTest::newRow("Return") << int(Qt::Key_Return) << none
+                            << QStringList{"Enter", "Advance", "NextInList", "NextInText"};
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << keypad
+                                  << QStringList{"Enter", "Advance", "NextInList", "NextInText"};
     QTest::newRow("Shift+Return") << int(Qt::Key_Return) << shift << QStringList{};
     QTest::newRow("Alt+Return") << int(Qt::Key_Return) << alt << QStringList{};
-    QTest::newRow("PageDown") << int(Qt::Key_PageDown) << none << QStringList{"Next", "Remote", "Advance"};
+    QTest::newRow("PageDown") << int(Qt::Key_PageDown) << none
+                              << QStringList{"Next", "Remote", "Advance", "NextInList", "NextInText"};
     QTest::newRow("Right") << int(Qt::Key_Right) << none << QStringList{"Next", "Remote", "Advance"};
     QTest::newRow("keypad Down") << int(Qt::Key_Down) << keypad << QStringList{"Next", "Remote", "Advance"};
     QTest::newRow("Shift+PageDown") << int(Qt::Key_PageDown) << shift << QStringList{"Remote"};
