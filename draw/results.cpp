@@ -32,12 +32,23 @@ void Results::discard()
     m_current.clear();
 }
 
+std::size_t Results::count() const
+{
+    std::size_t results = m_current.size();
+    for (const ResultSet &set : m_kept)
+        results += set.size();
+    return results;
+}
+
 void Results::restore()
 {
     if (!canRestore())
         return;
-    m_current = std::move(m_kept.front());
+    ResultSet older = std::move(m_kept.front());
     m_kept.pop_front();
+    if (!m_current.empty())
+        m_kept.push_back(std::move(m_current));
+    m_current = std::move(older);
 }
 
 } // namespace draw

@@ -137,12 +137,21 @@ void Form1::Command2_Click()
 
 void Form1::Form_QueryUnload(bool &cancel)
 {
-    // The set on display in the draw window; a draw window that is not
-    // loaded has thrown its results away into the kept sets.
-    const auto results = static_cast<int>(m_results.current().size());
-    if (results == 0)
+    // The set on display in the draw window, and the sets thrown away that
+    // can still come back: all of them end with the program.
+    const std::size_t shown = m_results.current().size();
+    const std::size_t kept = m_results.count() - shown;
+    if (shown + kept == 0)
         return;
-    const QString question = QStringLiteral("抽奖窗口里还有%1条结果，退出后将全部丢失。确定退出吗？").arg(results);
+    QString question;
+    if (kept == 0)
+        question = QStringLiteral("抽奖窗口里还有%1条结果，退出后将全部丢失。确定退出吗？").arg(shown);
+    else if (shown == 0)
+        question = QStringLiteral("还有%1条抽奖结果可以恢复，退出后将全部丢失。确定退出吗？").arg(kept);
+    else
+        question = QStringLiteral("抽奖窗口里还有%1条结果，另有%2条可以恢复，退出后将全部丢失。确定退出吗？")
+                       .arg(shown)
+                       .arg(kept);
     cancel = forms::MsgBox(question, forms::MsgBoxStyle::YesNoDefaultNo, QStringLiteral("提示"), this)
         != forms::MsgBoxResult::Yes;
 }

@@ -56,7 +56,7 @@ public:
 protected:
     void Form_Resize() override;
     // Closing the main window ends the program: with results on display in
-    // the draw window, only after the user says so.
+    // the draw window or kept to come back, only after the user says so.
     void Form_QueryUnload(bool &cancel) override;
 
 private:

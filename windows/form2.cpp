@@ -9,6 +9,7 @@
 #include "forms/fonts.h"
 #include "forms/handler.h"
 #include "forms/key_roles.h"
+#include "forms/keyboard.h"
 #include "forms/label.h"
 #include "forms/list_box.h"
 #include "forms/message_box.h"
@@ -17,6 +18,7 @@
 #include "forms/text/text_box.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
@@ -120,6 +122,8 @@ form2::form2(forms::Form &owner, const forms::TextBox &candidates, draw::Results
     restoreKey->setAutoRepeat(false);
     connect(restoreKey, &QShortcut::activated, this, forms::handler(this, &form2::restoreResults));
     m_List1->offerRestore([this] { return canRestoreResults(); });
+    m_List1->installEventFilter(this);
+    m_Text1->installEventFilter(this);
     connect(m_List1, &forms::ListBox::restoreRequested, this, forms::handler(this, &form2::restoreResults));
 
     auto *const stageKeys = new QShortcut(this);
@@ -248,9 +252,15 @@ void form2::restoreResults()
 {
     if (!canRestoreResults())
         return;
+    // The set on display, if any, is kept in its turn.
     m_results.restore();
     const draw::ResultSet &results = m_results.current();
-    // List1 is empty, so the results come back as 1 to n and the next is n + 1.
+    // Under the option it was drawn under: set without a click, which would
+    // throw the set away again.
+    m_Check1->setChecked(results.front().noRepetition);
+    m_List1->Clear();
+    LoadCandidates();
+    // The results come back as 1 to n and the next is n + 1.
     m_state.resumeNumbering(results.size());
     if (noRepetition()) {
         std::vector<std::u16string_view> winners;
@@ -260,9 +270,11 @@ void form2::restoreResults()
         m_state.removeWinners(winners);
     }
     // The candidate on display was picked from the pool before it changed:
-    // stop waits for the next tick, as after a clear.
-    if (m_Timer1->isActive())
-        m_Command2->setEnabled(false);
+    // stop waits for a tick of the new one, as after a clear, and a draw
+    // not under way (stopped, or found drawn out) can start.
+    m_Command2->setEnabled(false);
+    if (!m_Timer1->isActive())
+        m_Command1->setEnabled(true);
     for (const draw::Result &result : results)
         m_List1->AddItem(forms::toQString(draw::resultLine(result)));
     m_List1->setListIndex(m_List1->ListCount() - 1);
@@ -270,10 +282,51 @@ void form2::restoreResults()
 
 void form2::remoteNext()
 {
-    if (m_Command1->isEnabled())
+    // What the room sees decides: names rolling stop, whatever the buttons
+    // say. Clear while rolling leaves start on and stop off until the next
+    // tick: the press takes that tick now, so that the name it stops on is
+    // one of the reloaded list. Just after a start (or a restore) stop waits
+    // for the first tick: a second press that quick is a bounce.
+    if (m_Timer1->isActive()) {
+        if (!m_Command2->isEnabled() && m_Command1->isEnabled())
+            Timer1_Timer();
+        // The tick may have found nothing left to draw, and said so.
+        if (m_Command2->isEnabled() && m_Timer1->isActive())
+            Command2_Click();
+    } else if (m_Command1->isEnabled()) {
         Command1_Click();
-    else if (m_Command2->isEnabled())
+    } else if (m_Command2->isEnabled()) {
         Command2_Click();
+    }
+}
+
+bool form2::eventFilter(QObject *watched, QEvent *event)
+{
+    // The result list and the result box keep their arrows, Home and End,
+    // and the box its typing; the remote's other keys start and stop the
+    // draw there as well.
+    if (event->type() == QEvent::KeyPress && (watched == m_List1 || watched == m_Text1)) {
+        const auto &key = static_cast<const QKeyEvent &>(*event);
+        if (forms::hasRole(key, watched == m_List1 ? forms::KeyRole::NextInList : forms::KeyRole::NextInText)) {
+            if (forms::Keyboard::pressActs(key))
+                forms::runHandler([this] { remoteNext(); });
+            return true;
+        }
+    }
+    return Form::eventFilter(watched, event);
+}
+
+void form2::keyPressEvent(QKeyEvent *event)
+{
+    // The focus is on no control: none had it yet, or stop was disabled
+    // under it.
+    if ((!focusWidget() || focusWaiting()) && forms::hasRole(*event, forms::KeyRole::Advance)) {
+        if (forms::Keyboard::pressActs(*event))
+            forms::runHandler([this] { remoteNext(); });
+        event->accept();
+        return;
+    }
+    Form::keyPressEvent(event);
 }
 
 bool form2::noRepetition() const
@@ -288,10 +341,16 @@ QString form2::allDrawnText()
 
 void form2::showAllDrawn()
 {
-    // With the stage on a projector the box is the operator's: it opens over
-    // the main window, on the other screen, and the room reads the stage's
-    // own notice. On one screen it opens over the stage.
-    QWidget *const over = m_stage && QGuiApplication::screens().size() > 1 ? &m_owner : nullptr;
+    // With the stage up the room reads the stage's own large notice. On a
+    // projector beside the operator's screen the box is the operator's: it
+    // opens over the main window, on the other screen. On the only screen a
+    // box would cover the notice, small, and the remote could not close it.
+    QWidget *over = nullptr;
+    if (m_stage) {
+        if (QGuiApplication::screens().size() < 2)
+            return;
+        over = &m_owner;
+    }
     forms::MsgBox(allDrawnText(), forms::MsgBoxStyle::OkOnly, QStringLiteral("提示"), over);
 }
 

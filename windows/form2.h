@@ -13,9 +13,11 @@
 // numbers its ticks take. Each result is recorded in the run's results
 // (draw::Results), which List1 and the stage show; the set thrown away by
 // back, closing, clear or a change of the option is kept there past the
-// window, and comes back into an empty List1 by Ctrl+Z or List1's context
-// menu. A presentation remote's "next" on a button or the option starts or
-// stops the draw, as on the stage.
+// window, and comes back into List1 by Ctrl+Z or List1's context
+// menu, one set at a time. A presentation remote's keys start or stop the
+// draw wherever the focus is, as on the stage: on a button or the option its
+// "next", in the result list and the result box the keys that are not their
+// arrows.
 
 #include "draw/draw_state.h"
 #include "forms/form.h"
@@ -79,20 +81,23 @@ public:
     void List1_Click();
     void Timer1_Timer();
 
-    // Whether the results last thrown away can come back: List1 is empty and
-    // a set was kept.
+    // Whether a set of results thrown away can come back.
     [[nodiscard]] bool canRestoreResults() const;
-    // Brings them back: their lines as they were, the last one selected, the
-    // next result numbered after them; without repetition, one candidate
-    // per winner leaves the pool. Nothing when canRestoreResults is false.
+    // Brings the next kept set back in place of List1's lines, which are
+    // kept in their turn: its lines as they were, the last one selected, the
+    // next result numbered after them, under the option it was drawn under;
+    // without repetition, one candidate per winner leaves the reloaded pool.
+    // Nothing when canRestoreResults is false.
     void restoreResults();
-    // A remote's "next": start when start is enabled, otherwise stop when
-    // stop is enabled.
+    // A remote's "next": stop while the names roll (once stop is enabled),
+    // otherwise start when start is enabled, or else stop when stop is.
     void remoteNext();
 
 protected:
     void Form_Resize() override;
     void Form_Unload() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void Form_Load();

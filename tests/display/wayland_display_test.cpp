@@ -442,18 +442,13 @@ void WaylandDisplayTest::dialogsAreAttachedToTheirWindows()
     QVERIFY(about);
     QCOMPARE(parentTitle(*about, toplevels), kMainCaption);
 
-    // The all-drawn box over the stage, the active window: the compositor
-    // would make it active on the operator's key, which headless weston
-    // has none of.
+    // The all-drawn box over the draw window, the active window: the
+    // compositor would make it active on the operator's key, which headless
+    // weston has none of.
     form2 &draw = openDrawWith(u"甲"_s);
     click(draw, "Check1");
-    draw.openStage();
-    Stage *const stage = draw.stage();
-    QVERIFY(stage);
-    QVERIFY2(waitFor("the stage", [] { return shownViews(kDrawCaption).front().rect == kOutput; }).isEmpty(),
-             qPrintable(describe(shownViews())));
-    QApplication::setActiveWindow(stage);
-    QCOMPARE(QApplication::activeWindow(), stage);
+    ZD_REQUIRE(waitForView(kDrawCaption));
+    QApplication::setActiveWindow(&draw);
     play(draw, u"start tick stop");
     QCOMPARE(draw.List1().ListCount(), 1);
     std::optional<ProtocolLog::Toplevel> box;
@@ -469,7 +464,18 @@ void WaylandDisplayTest::dialogsAreAttachedToTheirWindows()
     QCOMPARE(shown->text, form2::allDrawnText());
     QVERIFY2(box, "the box never reached the compositor");
     QCOMPARE(parentTitle(*box, toplevels), kDrawCaption);
-    QVERIFY(toplevels[box->parent].fullScreen); // the stage, not the draw window
+    QVERIFY(!toplevels[box->parent].fullScreen);
+
+    // With the stage up on the only output the stage says it itself: no
+    // box comes over it, and it stays full screen.
+    draw.openStage();
+    QVERIFY(draw.stage());
+    QVERIFY2(waitFor("the stage", [] { return shownViews(kDrawCaption).front().rect == kOutput; }).isEmpty(),
+             qPrintable(describe(shownViews())));
+    const auto overStage = answerRealBox([&draw] { play(draw, u"start tick stop"); }, std::chrono::seconds(1));
+    QVERIFY2(!overStage, "a box came over the stage");
+    QVERIFY(!live(kBoxTitle, m_log.toplevels()));
+    QCOMPARE(shownViews(kDrawCaption).front().rect, kOutput);
 }
 
 void WaylandDisplayTest::cleanupTestCase()

@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A script of what the draw window does to the results, one letter a step:
 // a to z add a result with that candidate (upper case: drawn without
 // repetition), numbered on from the current set; '-' throws the current set
-// away; '<' brings the newest kept set back.
+// away; '<' brings the first kept set back.
 void play(Results &results, std::string_view script)
 {
     for (const char step : script) {
@@ -118,22 +118,28 @@ TEST_P(ResultsTest, KeepsEverySetThrownAwayNewestFirst)
         kept.push_back(set(candidates));
     EXPECT_EQ(results.kept(), kept);
     EXPECT_EQ(results.canRestore(), c.canRestore);
+    std::size_t count = c.current.size();
+    for (const std::string &candidates : c.kept)
+        count += candidates.size();
+    EXPECT_EQ(results.count(), count);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sets, ResultsTest,
-                         ::testing::Values(SetsCase{"nothing_yet", "", "", {}, false},
-                                           SetsCase{"drawn", "ab", "ab", {}, false},
-                                           SetsCase{"thrown_away", "ab-", "", {"ab"}, true},
-                                           SetsCase{"empty_set_keeps_nothing", "ab--", "", {"ab"}, true},
-                                           SetsCase{"nothing_to_throw_away", "-", "", {}, false},
-                                           SetsCase{"newest_first", "ab-c-", "", {"c", "ab"}, true},
-                                           SetsCase{"option_kept_with_each_result", "AB-c-", "", {"c", "AB"}, true},
-                                           SetsCase{"brought_back", "ab-<", "ab", {}, false},
-                                           SetsCase{"newest_comes_back", "ab-c-<", "c", {"ab"}, false},
-                                           SetsCase{"not_over_results", "ab-c<", "c", {"ab"}, false},
-                                           SetsCase{"nothing_to_bring_back", "<", "", {}, false},
-                                           SetsCase{"back_and_thrown_away_again", "ab-<c-", "", {"abc"}, true},
-                                           SetsCase{"thrown_away_again_comes_first", "a-b-<-<", "b", {"a"}, false}),
-                         RowName<SetsCase>);
+INSTANTIATE_TEST_SUITE_P(
+    Sets, ResultsTest,
+    ::testing::Values(
+        SetsCase{"nothing_yet", "", "", {}, false}, SetsCase{"drawn", "ab", "ab", {}, false},
+        SetsCase{"thrown_away", "ab-", "", {"ab"}, true}, SetsCase{"empty_set_keeps_nothing", "ab--", "", {"ab"}, true},
+        SetsCase{"nothing_to_throw_away", "-", "", {}, false}, SetsCase{"newest_first", "ab-c-", "", {"c", "ab"}, true},
+        SetsCase{"option_kept_with_each_result", "AB-c-", "", {"c", "AB"}, true},
+        SetsCase{"brought_back", "ab-<", "ab", {}, false}, SetsCase{"newest_comes_back", "ab-c-<", "c", {"ab"}, true},
+        SetsCase{"older_set_replaces_the_one_on_display", "ab-c<", "ab", {"c"}, true},
+        SetsCase{"drawn_after_back_then_restored", "ABC-d<", "ABC", {"d"}, true},
+        SetsCase{"nothing_to_bring_back", "<", "", {}, false},
+        SetsCase{"back_and_thrown_away_again", "ab-<c-", "", {"abc"}, true},
+        SetsCase{"thrown_away_again_comes_first", "a-b-<-<", "b", {"a"}, true},
+        SetsCase{"steps_back_through_every_set", "a-b-c-<<<", "a", {"c", "b"}, true},
+        SetsCase{"goes_round_to_the_newest_again", "a-b-c-<<<<", "c", {"b", "a"}, true},
+        SetsCase{"one_set_stays_on_display", "ab-<<", "ab", {}, false}),
+    RowName<SetsCase>);
 
 } // namespace

@@ -507,8 +507,9 @@ void Form2Test::noRepetitionDrawsEachCandidateOnce()
     QCOMPARE(resultLines(draw), expected);
 }
 
-// With one screen the operator looks at the stage: the box opens over it,
-// the active window, as it does over the draw window.
+// With one screen the operator and the room look at the stage: it says
+// that all are drawn in its own large notice, and no small box covers it,
+// however often the remote asks again.
 void Form2Test::allDrawnOverTheStageOnOneScreen()
 {
     QCOMPARE(QGuiApplication::screens().size(), 1);
@@ -517,18 +518,24 @@ void Form2Test::allDrawnOverTheStageOnOneScreen()
     draw.openStage();
     Stage *const stage = draw.stage();
     QVERIFY(stage);
-    QTRY_COMPARE(QApplication::activeWindow(), stage);
-    QList<QWidget *> active;
-    m_onShown = [&active](const forms::MessageBoxCall &) { active << QApplication::activeWindow(); };
     m_script.numbers = {0.5};
-    draw.Command1_Click();
-    draw.Timer1_Timer();
-    draw.Command2_Click();
-    draw.Command1_Click();
-    draw.Timer1_Timer();
+    play(draw, u"start tick stop");
+    for (int press = 0; press < 3; ++press) {
+        draw.remoteNext();
+        tick(draw);
+        QVERIFY(!draw.Timer1().isActive());
+        stage->grab(); // what it shows is read as it paints
+        QCOMPARE(stage->shown().notice, form2::allDrawnText());
+    }
+    draw.remoteNext(); // stop, after the tick that found the pool empty
+    QCOMPARE(notices(), 0);
+    QCOMPARE(resultLines(draw), QStringList{"1：甲"});
+    QCOMPARE(draw.stage(), stage);
+
+    // Off the stage, the window says it with its box again.
+    draw.leaveStage();
+    play(draw, u"start tick");
     QCOMPARE(notices(), 1);
-    QCOMPARE(m_boxes.calls().back().over, nullptr);
-    QCOMPARE(active, QList<QWidget *>{stage});
 }
 
 void Form2Test::optionChangeWhileRollingSwitchesMode()

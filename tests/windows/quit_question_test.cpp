@@ -19,9 +19,9 @@ using namespace test_support;
 
 namespace {
 
-QString question(int results)
+QString question(int shown)
 {
-    return QStringLiteral("抽奖窗口里还有%1条结果，退出后将全部丢失。确定退出吗？").arg(results);
+    return QStringLiteral("抽奖窗口里还有%1条结果，退出后将全部丢失。确定退出吗？").arg(shown);
 }
 
 } // namespace
@@ -41,22 +41,30 @@ void QuitQuestionTest::closingTheMainWindow_data()
 {
     QTest::addColumn<QString>("draw"); // the actions in the draw window, or "none" for no draw window
     QTest::addColumn<bool>("rolling");
-    QTest::addColumn<int>("answer"); // to a question
-    QTest::addColumn<int>("asked");  // the results the question counts, 0 for no question
+    QTest::addColumn<int>("answer");    // to a question
+    QTest::addColumn<QString>("asked"); // the question, empty for none
     QTest::addColumn<bool>("closed");
 
     const int yes = int(forms::MsgBoxResult::Yes);
     const int no = int(forms::MsgBoxResult::No);
-    QTest::newRow("no draw window") << "none" << false << no << 0 << true;
-    QTest::newRow("draw window without results") << "" << false << no << 0 << true;
-    QTest::newRow("draw window rolling, no results yet") << "start tick" << true << no << 0 << true;
-    QTest::newRow("results cleared") << "start tick stop clear" << false << no << 0 << true;
-    QTest::newRow("one result, 是") << "start tick stop" << false << yes << 1 << true;
-    QTest::newRow("one result, 否") << "start tick stop" << false << no << 1 << false;
+    const QString kept = QStringLiteral("还有%1条抽奖结果可以恢复，退出后将全部丢失。确定退出吗？");
+    const QString both = QStringLiteral("抽奖窗口里还有%1条结果，另有%2条可以恢复，退出后将全部丢失。确定退出吗？");
+    QTest::newRow("no draw window") << "none" << false << no << QString() << true;
+    QTest::newRow("draw window without results") << "" << false << no << QString() << true;
+    QTest::newRow("draw window rolling, no results yet") << "start tick" << true << no << QString() << true;
+    QTest::newRow("one result, 是") << "start tick stop" << false << yes << question(1) << true;
+    QTest::newRow("one result, 否") << "start tick stop" << false << no << question(1) << false;
     QTest::newRow("two results and rolling, 是")
-        << "start tick stop start tick stop start tick" << true << yes << 2 << true;
+        << "start tick stop start tick stop start tick" << true << yes << question(2) << true;
     QTest::newRow("two results and rolling, 否")
-        << "start tick stop start tick stop start tick" << true << no << 2 << false;
+        << "start tick stop start tick stop start tick" << true << no << question(2) << false;
+    // Thrown away, the results can still come back until the program ends.
+    QTest::newRow("results cleared, 是") << "start tick stop clear" << false << yes << kept.arg(1) << true;
+    QTest::newRow("results cleared, 否") << "start tick stop clear" << false << no << kept.arg(1) << false;
+    QTest::newRow("back with results, 否")
+        << "start tick stop start tick stop back" << false << no << kept.arg(2) << false;
+    QTest::newRow("cleared, then one more, 否")
+        << "start tick stop start tick stop clear start tick stop" << false << no << both.arg(1).arg(2) << false;
 }
 
 void QuitQuestionTest::closingTheMainWindow()
@@ -64,35 +72,38 @@ void QuitQuestionTest::closingTheMainWindow()
     QFETCH(QString, draw);
     QFETCH(bool, rolling);
     QFETCH(int, answer);
-    QFETCH(int, asked);
+    QFETCH(QString, asked);
     QFETCH(bool, closed);
 
     Form1 &main = shownMain();
     main.Text2().setText(QStringLiteral("甲\r\n乙\r\n丙"));
     QPointer<form2> window;
     QStringList results;
-    NumberScript numbers{{0.1, 0.5, 0.9}};
+    NumberScript numbers{{0.1, 0.5, 0.9, 0.1, 0.5}};
     if (draw != u"none") {
         window = openDraw(main, numbers);
         QVERIFY(window);
         play(*window, draw);
-        results = resultLines(*window);
-        QCOMPARE(window->Timer1().isActive(), rolling);
+        flushUnloads();
+        if (window) {
+            results = resultLines(*window);
+            QCOMPARE(window->Timer1().isActive(), rolling);
+        }
     }
 
     forms::Interception boxes([&window, rolling](const forms::MessageBoxCall &) {
         // The draw carries on underneath.
-        QVERIFY(window);
-        QCOMPARE(window->Timer1().isActive(), rolling);
+        if (window)
+            QCOMPARE(window->Timer1().isActive(), rolling);
     });
     boxes.answerWith(forms::MsgBoxResult(answer));
     QCOMPARE(main.close(), closed);
 
-    if (asked == 0) {
+    if (asked.isEmpty()) {
         QVERIFY(boxes.calls().empty());
     } else {
         const std::vector<forms::MessageBoxCall> expected{
-            {question(asked), forms::MsgBoxStyle::YesNoDefaultNo, QStringLiteral("提示"), &main}};
+            {asked, forms::MsgBoxStyle::YesNoDefaultNo, QStringLiteral("提示"), &main}};
         QCOMPARE(boxes.calls(), expected);
     }
     flushUnloads();
@@ -103,7 +114,8 @@ void QuitQuestionTest::closingTheMainWindow()
     }
     QCOMPARE(instances::loadedForm1(), &main);
     QVERIFY(main.isVisible());
-    QVERIFY(window);
+    if (!window)
+        return;
     QVERIFY(window->isVisible());
     QCOMPARE(resultLines(*window), results);
     QCOMPARE(window->Timer1().isActive(), rolling);

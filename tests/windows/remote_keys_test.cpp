@@ -1,7 +1,10 @@
 // A presentation remote's keys in the draw window: on any button or the
 // option, "next" (PageDown, Right, Down) starts or stops the draw as on the
 // stage, "back" (PageUp, Left, Up) does nothing, and none of them moves the
-// focus, so a Return that follows never presses back or clear.
+// focus, so a Return that follows never presses back or clear. In the
+// result list and the result box, which keep their arrows, and on a window
+// whose focus is on no control, the remote's other keys start and stop it;
+// names rolling always stop at the next press.
 
 #include "forms/check_box.h"
 #include "forms/command_button.h"
@@ -49,6 +52,11 @@ private slots:
     void presenterDrawsWithNextOnly();
     void rightThenReturnKeepsTheResults();
     void listAndTextKeepTheirArrows();
+    void remoteInListTextAndWindow_data();
+    void remoteInListTextAndWindow();
+    void freshWindowTakesTheRemote_data();
+    void freshWindowTakesTheRemote();
+    void clearWhileRollingStopsAtTheNextPress();
 
 private:
     static form2 &openDraw(const QString &candidates)
@@ -245,6 +253,159 @@ void RemoteKeysTest::listAndTextKeepTheirArrows()
     QCOMPARE(focusName(), QStringLiteral("Text1"));
     QVERIFY(!draw.Timer1().isActive());
     QCOMPARE(list.ListCount(), 3);
+}
+
+void RemoteKeysTest::remoteInListTextAndWindow_data()
+{
+    QTest::addColumn<Before>("before");
+    QTest::addColumn<QString>("focus"); // "form2": on no control
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("advances");
+
+    const Qt::KeyboardModifiers none;
+    const struct
+    {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool inList; // advances in the list
+        bool inText; // advances in the box
+        bool inWindow;
+    } keys[] = {
+        {"PageDown", Qt::Key_PageDown, none, true, true, true},
+        {"Space", Qt::Key_Space, none, true, false, true},
+        {"Return", Qt::Key_Return, none, true, true, true},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier, true, true, true},
+        {"Right", Qt::Key_Right, none, false, false, true},
+        {"Down", Qt::Key_Down, none, false, false, true},
+        {"Up", Qt::Key_Up, none, false, false, false},
+        {"PageUp", Qt::Key_PageUp, none, false, false, false},
+        {"Home", Qt::Key_Home, none, false, false, false},
+        {"Shift+PageDown", Qt::Key_PageDown, Qt::ShiftModifier, false, false, false},
+        {"Ctrl+Return", Qt::Key_Return, Qt::ControlModifier, false, false, false},
+    };
+    const struct
+    {
+        const char *name;
+        Before before;
+    } befores[] = {{"idle", Before::Idle}, {"rolling", Before::Rolling}, {"stopped", Before::Stopped}};
+    for (const auto &before : befores) {
+        for (const auto &key : keys) {
+            QTest::addRow("list, %s: %s", before.name, key.name)
+                << before.before << QStringLiteral("List1") << key.key << key.modifiers << key.inList;
+            QTest::addRow("box, %s: %s", before.name, key.name)
+                << before.before << QStringLiteral("Text1") << key.key << key.modifiers << key.inText;
+            QTest::addRow("window, %s: %s", before.name, key.name)
+                << before.before << QStringLiteral("form2") << key.key << key.modifiers << key.inWindow;
+        }
+    }
+}
+
+void RemoteKeysTest::remoteInListTextAndWindow()
+{
+    QFETCH(Before, before);
+    QFETCH(QString, focus);
+    QFETCH(Qt::Key, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, advances);
+
+    form2 &draw = openDraw(QStringLiteral("甲\r\n乙\r\n丙"));
+    if (before != Before::Idle)
+        play(draw, u"start tick");
+    if (before == Before::Stopped)
+        play(draw, u"stop");
+    const int lines = draw.List1().ListCount();
+    const bool rolling = draw.Timer1().isActive();
+    const QString shown = control<forms::SingleLineTextBox>(draw, "Text1").Text();
+    QWidget *const target = focus == u"form2" ? static_cast<QWidget *>(&draw) : &control(draw, qPrintable(focus));
+    if (target == &draw) {
+        // As after stop was disabled under the focus.
+        if (QWidget *const current = draw.focusWidget())
+            current->clearFocus();
+        draw.setFocus(Qt::OtherFocusReason);
+    } else {
+        target->setFocus(Qt::OtherFocusReason);
+    }
+
+    QTest::keyClick(target, key, modifiers);
+
+    QCOMPARE(instances::loadedform2(), &draw);
+    if (!advances) {
+        QCOMPARE(draw.Timer1().isActive(), rolling);
+        QCOMPARE(draw.List1().ListCount(), lines);
+        QCOMPARE(focusName(), focus);
+    } else if (rolling) {
+        QVERIFY(!draw.Timer1().isActive());
+        QCOMPARE(draw.List1().ListCount(), lines + 1);
+        // Stop hands the focus to start, as a click on stop does.
+        QCOMPARE(focusName(), QStringLiteral("Command1"));
+    } else {
+        QVERIFY(draw.Timer1().isActive());
+        QCOMPARE(draw.List1().ListCount(), lines);
+        QCOMPARE(focusName(), focus);
+    }
+    // A key that starts the draw types nothing into the box.
+    if (advances && !rolling)
+        QCOMPARE(control<forms::SingleLineTextBox>(draw, "Text1").Text(), shown);
+    QVERIFY(m_boxes.calls().empty());
+}
+
+void RemoteKeysTest::freshWindowTakesTheRemote_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("PageDown") << Qt::Key_PageDown;
+    QTest::newRow("Space") << Qt::Key_Space;
+    QTest::newRow("Return") << Qt::Key_Return;
+}
+
+// A window just opened, as the window system activates it: the first press
+// starts, the next stops, with no Tab or click first.
+void RemoteKeysTest::freshWindowTakesTheRemote()
+{
+    QFETCH(Qt::Key, key);
+    form2 &draw = openDraw(QStringLiteral("甲\r\n乙\r\n丙"));
+    QWidget *const focus = QApplication::focusWidget();
+    QVERIFY(focus);
+    QCOMPARE(focus->window(), &draw);
+    QTest::keyClick(focus, key);
+    QVERIFY(draw.Timer1().isActive());
+    tick(draw);
+    QTest::keyClick(QApplication::focusWidget(), key);
+    QVERIFY(!draw.Timer1().isActive());
+    QCOMPARE(draw.List1().ListCount(), 1);
+    QVERIFY(m_boxes.calls().empty());
+}
+
+// Clear while the names roll leaves them rolling with start enabled: the
+// next press stops them, as the room expects, in the window and on the
+// stage's key alike.
+void RemoteKeysTest::clearWhileRollingStopsAtTheNextPress()
+{
+    form2 &draw = openDraw(QStringLiteral("甲\r\n乙\r\n丙"));
+    play(draw, u"start tick stop start tick clear");
+    QVERIFY(draw.Timer1().isActive());
+    QVERIFY(draw.Command1().isEnabled());
+    QCOMPARE(draw.List1().ListCount(), 0);
+
+    QWidget &clear = control(draw, "Command4");
+    clear.setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(&clear, Qt::Key_PageDown);
+    QVERIFY(!draw.Timer1().isActive());
+    QCOMPARE(draw.List1().ListCount(), 1);
+
+    // Restored while rolling, stop waits for the next tick, as at a start.
+    play(draw, u"clear start tick");
+    QTest::keyClick(&draw.List1(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(draw.List1().ListCount(), 1);
+    QVERIFY(!draw.Command2().isEnabled());
+    draw.remoteNext();
+    QVERIFY(draw.Timer1().isActive());
+    tick(draw);
+    draw.remoteNext();
+    QVERIFY(!draw.Timer1().isActive());
+    QCOMPARE(draw.List1().ListCount(), 2);
+    QVERIFY(m_boxes.calls().empty());
 }
 
 QTEST_MAIN(RemoteKeysTest)

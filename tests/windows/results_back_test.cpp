@@ -1,8 +1,10 @@
-// Results thrown away come back: the draw window keeps the last lines it
-// threw away, by back, by closing, by clear or by a change of the option,
+// Results thrown away come back: the draw window keeps every set of lines
+// it threw away, by back, by closing, by clear or by a change of the option,
 // past its own unloading, and Ctrl+Z or List1's context menu brings them
-// back into an empty List1, numbered on from there; with the option on,
-// their winners are not drawn again.
+// back one set at a time, newest first, numbered on from there and under
+// the option they were drawn under; the lines they replace are kept in
+// their turn. A set drawn without repetition comes back with its winners
+// out of the pool.
 
 #include "forms/check_box.h"
 #include "forms/command_button.h"
@@ -71,9 +73,10 @@ private slots:
     void discardThenRestore();
     void discardOfNothingKeepsTheSet_data();
     void discardOfNothingKeepsTheSet();
-    void laterDiscardReplacesTheSet();
-    void nothingWhileListHasLinesOrNothingKept_data();
-    void nothingWhileListHasLinesOrNothingKept();
+    void everySetComesBack_data();
+    void everySetComesBack();
+    void nothingWhenNothingKept_data();
+    void nothingWhenNothingKept();
     void ctrlZInText1IsItsOwnUndo();
     void winnersLeaveThePoolWithTheOption_data();
     void winnersLeaveThePoolWithTheOption();
@@ -116,22 +119,29 @@ void ResultsBackTest::cleanup()
 
 void ResultsBackTest::discardThenRestore_data()
 {
+    QTest::addColumn<bool>("noRepetition");
     QTest::addColumn<QString>("discard");
     QTest::addColumn<QString>("restore");
     // back, close: the window is unloaded and opened again; clear, option:
     // it stays.
-    for (const char *discard : {"back", "close", "clear", "option"}) {
-        for (const char *restore : {"Ctrl+Z on List1", "Ctrl+Z on start", "Ctrl+Z on the option", "menu"})
-            QTest::addRow("%s, %s", discard, restore) << QString::fromLatin1(discard) << QString::fromLatin1(restore);
+    for (const bool noRepetition : {false, true}) {
+        for (const char *discard : {"back", "close", "clear", "option"}) {
+            for (const char *restore : {"Ctrl+Z on List1", "Ctrl+Z on start", "Ctrl+Z on the option", "menu"})
+                QTest::addRow("%s, %s, %s", noRepetition ? "without repetition" : "with repetition", discard, restore)
+                    << noRepetition << QString::fromLatin1(discard) << QString::fromLatin1(restore);
+        }
     }
 }
 
 void ResultsBackTest::discardThenRestore()
 {
+    QFETCH(bool, noRepetition);
     QFETCH(QString, discard);
     QFETCH(QString, restore);
 
     form2 *draw = &open(QStringLiteral("甲\r\n乙\r\n丙\r\n丁"));
+    if (noRepetition)
+        play(*draw, u"option");
     drawResults(*draw, 3);
     const QStringList lines = resultLines(*draw);
     QCOMPARE(lines.size(), 3);
@@ -147,8 +157,9 @@ void ResultsBackTest::discardThenRestore()
         play(*draw, discard);
     }
     QCOMPARE(draw->List1().ListCount(), 0);
-    const bool option = discard == u"option";
-    QCOMPARE(control<forms::CheckBox>(*draw, "Check1").isChecked(), option);
+    // A window opened again starts with the option off.
+    const bool optionNow = discard == u"option" ? !noRepetition : discard == u"clear" && noRepetition;
+    QCOMPARE(control<forms::CheckBox>(*draw, "Check1").isChecked(), optionNow);
     QVERIFY(draw->canRestoreResults());
 
     if (restore == u"menu") {
@@ -170,7 +181,9 @@ void ResultsBackTest::discardThenRestore()
     QCOMPARE(draw->List1().ListIndex(), 2);
     QCOMPARE(text1(*draw).Text(), lines.last());
     QCOMPARE(draw->state().resultNo(), 4);
-    QCOMPARE(control<forms::CheckBox>(*draw, "Check1").isChecked(), option);
+    QCOMPARE(control<forms::CheckBox>(*draw, "Check1").isChecked(), noRepetition);
+    // Without repetition, the winners are out of the pool again.
+    QCOMPARE(poolInPlay(*draw).size(), noRepetition ? 1 : 4);
 
     // The next result is numbered after them.
     drawResults(*draw, 1);
@@ -212,47 +225,84 @@ void ResultsBackTest::discardOfNothingKeepsTheSet()
     QCOMPARE(resultLines(*draw), lines);
 }
 
-void ResultsBackTest::laterDiscardReplacesTheSet()
+void ResultsBackTest::everySetComesBack_data()
 {
-    form2 &draw = open(QStringLiteral("甲\r\n乙\r\n丙"));
-    drawResults(draw, 3);
-    play(draw, u"clear");
-    drawResults(draw, 1);
-    const QStringList later = resultLines(draw);
-    play(draw, u"option");
+    // Steps, separated by spaces: "draw N" draws N results (candidates 甲 to
+    // 戊, r = 0, so without repetition each draw takes the pool's first);
+    // back, clear, option as the window's controls; reopen opens the window
+    // again; undo is Ctrl+Z in List1. `shown` is List1 after every undo, its
+    // candidates in order, and `options` the option then, 1 for on.
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QString>("options");
 
-    QTest::keyClick(&draw.List1(), Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(resultLines(draw), later);
-    QCOMPARE(draw.state().resultNo(), 2);
-
-    // Brought back and thrown away again, with one more: the set has both.
-    drawResults(draw, 1);
-    const QStringList both = resultLines(draw);
-    QCOMPARE(both.size(), 2);
-    play(draw, u"back");
-    form2 &again = reopen();
-    QTest::keyClick(&again.List1(), Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(resultLines(again), both);
+    QTest::newRow("two clears: both sets, newest first")
+        << QStringList{"draw 3", "clear", "draw 2", "clear", "undo", "undo", "undo"}
+        << QStringList{"甲甲", "甲甲甲", "甲甲"} << QStringLiteral("000");
+    QTest::newRow("back, a draw in the new window, then the old set")
+        << QStringList{"draw 3", "back", "reopen", "draw 1", "undo", "undo"} << QStringList{"甲甲甲", "甲"}
+        << QStringLiteral("00");
+    QTest::newRow("a set on display is kept behind the others")
+        << QStringList{"draw 1", "clear", "draw 2", "clear", "draw 3", "undo", "undo", "undo", "undo"}
+        << QStringList{"甲甲", "甲", "甲甲甲", "甲甲"} << QStringLiteral("0000");
+    QTest::newRow("brought back, drawn on, thrown away, back again")
+        << QStringList{"draw 2", "clear", "undo", "draw 1", "back", "reopen", "undo"} << QStringList{"甲甲", "甲甲甲"}
+        << QStringLiteral("00");
+    QTest::newRow("one set stays on display with none other")
+        << QStringList{"draw 2", "clear", "undo", "undo"} << QStringList{"甲甲", "甲甲"} << QStringLiteral("00");
+    QTest::newRow("without repetition, each set keeps its option")
+        << QStringList{"option", "draw 3", "option", "draw 2", "undo", "undo"} << QStringList{"甲戊丁", "甲甲"}
+        << QStringLiteral("10");
 }
 
-void ResultsBackTest::nothingWhileListHasLinesOrNothingKept_data()
+// The issue a presenter meets: whatever was thrown away in the run, by
+// whichever way, Ctrl+Z finds it, and stepping back never loses a set.
+void ResultsBackTest::everySetComesBack()
 {
-    QTest::addColumn<bool>("kept");
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, options);
+
+    form2 *draw = &open(QStringLiteral("甲\r\n乙\r\n丙\r\n丁\r\n戊"));
+    QStringList seen;
+    QString seenOptions;
+    for (const QString &step : std::as_const(steps)) {
+        if (step.startsWith(u"draw "))
+            drawResults(*draw, step.mid(5).toInt());
+        else if (step == u"reopen")
+            draw = &reopen();
+        else if (step == u"undo") {
+            QTest::keyClick(&draw->List1(), Qt::Key_Z, Qt::ControlModifier);
+            QString candidates;
+            const QStringList lines = resultLines(*draw);
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                // Numbered 1 to n, and the next after them.
+                QCOMPARE(lines[i].section(QChar(0xFF1A), 0, 0).toInt(), i + 1);
+                candidates += lines[i].section(QChar(0xFF1A), 1);
+            }
+            QCOMPARE(draw->state().resultNo(), lines.size() + 1);
+            seen << candidates;
+            seenOptions += control<forms::CheckBox>(*draw, "Check1").isChecked() ? u'1' : u'0';
+        } else {
+            play(*draw, step);
+        }
+    }
+    QCOMPARE(seen, shown);
+    QCOMPARE(seenOptions, options);
+    QVERIFY(m_boxes.calls().empty());
+}
+
+void ResultsBackTest::nothingWhenNothingKept_data()
+{
     QTest::addColumn<int>("lines");
-    QTest::newRow("lines in the list, a set kept") << true << 1;
-    QTest::newRow("lines in the list, nothing kept") << false << 2;
-    QTest::newRow("empty list, nothing kept") << false << 0;
+    QTest::newRow("lines in the list") << 2;
+    QTest::newRow("empty list") << 0;
 }
 
-void ResultsBackTest::nothingWhileListHasLinesOrNothingKept()
+void ResultsBackTest::nothingWhenNothingKept()
 {
-    QFETCH(bool, kept);
     QFETCH(int, lines);
     form2 &draw = open(QStringLiteral("甲\r\n乙\r\n丙"));
-    if (kept) {
-        drawResults(draw, 2);
-        play(draw, u"clear");
-    }
     drawResults(draw, lines);
     const QStringList before = resultLines(draw);
     const int resultNo = draw.state().resultNo();
@@ -298,18 +348,19 @@ void ResultsBackTest::ctrlZInText1IsItsOwnUndo()
 void ResultsBackTest::winnersLeaveThePoolWithTheOption_data()
 {
     QTest::addColumn<QString>("listBefore");
-    // One r per result, drawn with repetition: r = i / n draws entry i.
     QTest::addColumn<QList<double>>("numbers");
     QTest::addColumn<QString>("listAfter");
     QTest::addColumn<QStringList>("pool");
 
+    // One r per result, drawn without repetition from the pool, which moves
+    // its last candidate into the place of each one drawn.
     const QString fourWithTwins = QStringLiteral("甲\r\n乙\r\n甲\r\n丙");
     QTest::newRow("one of two copies") << fourWithTwins << QList<double>{0.0} << fourWithTwins
                                        << QStringList{"丙", "乙", "甲"};
-    QTest::newRow("both copies") << fourWithTwins << QList<double>{0.0, 0.5} << fourWithTwins
+    QTest::newRow("both copies") << fourWithTwins << QList<double>{0.0, 0.9} << fourWithTwins
                                  << QStringList{"丙", "乙"};
-    QTest::newRow("drawn twice, listed once")
-        << fourWithTwins << QList<double>{0.25, 0.25} << QStringLiteral("甲\r\n乙\r\n丙") << QStringList{"丙", "甲"};
+    QTest::newRow("both copies drawn, listed once")
+        << fourWithTwins << QList<double>{0.0, 0.9} << QStringLiteral("甲\r\n乙\r\n丙") << QStringList{"丙", "乙"};
     QTest::newRow("winner no longer listed")
         << fourWithTwins << QList<double>{0.25} << QStringLiteral("甲\r\n丙") << QStringList{"丙", "甲"};
     QTest::newRow("same name with spaces around")
@@ -318,9 +369,11 @@ void ResultsBackTest::winnersLeaveThePoolWithTheOption_data()
                                      << QStringLiteral("乙\r\n甲") << QStringList{};
 }
 
-// Back with the winners, the list edited in the main window, the draw
-// window opened again with the option on: what is left in the pool is drawn
-// once each, and no winner that came back is drawn again.
+// Winners drawn without repetition, back, the list edited in the main
+// window, the draw window opened again (the option off, as in a fresh
+// window) and the results brought back: the option is on again, what is
+// left in the pool is drawn once each, and no winner that came back is
+// drawn again.
 void ResultsBackTest::winnersLeaveThePoolWithTheOption()
 {
     QFETCH(QString, listBefore);
@@ -329,6 +382,7 @@ void ResultsBackTest::winnersLeaveThePoolWithTheOption()
     QFETCH(QStringList, pool);
 
     form2 &first = open(listBefore);
+    play(first, u"option");
     for (const double r : numbers) {
         m_numbers.numbers.push_back(r);
         play(first, u"start tick stop");
@@ -337,9 +391,10 @@ void ResultsBackTest::winnersLeaveThePoolWithTheOption()
     play(first, u"back");
     instances::Form1().Text2().setText(listAfter);
     form2 &draw = reopen();
-    play(draw, u"option");
+    QVERIFY(!control<forms::CheckBox>(draw, "Check1").isChecked());
     QTest::keyClick(&draw.List1(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(resultLines(draw), lines);
+    QVERIFY(control<forms::CheckBox>(draw, "Check1").isChecked());
     QCOMPARE(sorted(poolInPlay(draw)), pool);
 
     QStringList drawn;

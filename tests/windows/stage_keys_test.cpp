@@ -291,9 +291,9 @@ void StageKeysTest::keysRunTheDrawWindowsHandlers_data()
         {Situation::Idle, Effect::Start},
         {Situation::BeforeFirstTick, Effect::Nothing},
         {Situation::Rolling, Effect::Commit},
-        {Situation::ClearedWhileRolling, Effect::Start},
-        // Both buttons on: start wins, as the rule says.
-        {Situation::TickAfterClear, Effect::Start},
+        // Names rolling stop, whatever the buttons say.
+        {Situation::ClearedWhileRolling, Effect::Commit},
+        {Situation::TickAfterClear, Effect::Commit},
         {Situation::Exhausted, Effect::AllDrawnAgain},
     };
     for (const auto &[situation, effect] : situations) {

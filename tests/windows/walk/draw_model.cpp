@@ -131,11 +131,16 @@ void DrawModel::tickOnce(form2 &draw)
     // Through the timer's own connection, as a real tick arrives.
     const int taken = m_numbersTaken;
     tick(draw);
+    ticked(draw, taken);
+}
+
+void DrawModel::ticked(form2 &draw, int taken)
+{
     m_expected.stopEnabled = true;
     const bool exhausted = m_expected.noRepetition ? m_expected.notDrawn.isEmpty() : m_expected.candidates.isEmpty();
     if (exhausted) {
         m_expected.rolling = false;
-        m_walk.expectBox(kAllDrawnBox);
+        allDrawn();
         QCOMPARE(m_numbersTaken, taken);
         return;
     }
@@ -181,7 +186,7 @@ void DrawModel::stopped()
     m_expected.rolling = false;
     const bool exhausted = m_expected.noRepetition ? m_expected.notDrawn.isEmpty() : m_expected.candidates.isEmpty();
     if (exhausted) {
-        m_walk.expectBox(kAllDrawnBox);
+        allDrawn();
         return;
     }
     const QString line = resultLine(m_expected.results.size() + 1, m_expected.display);
@@ -220,6 +225,14 @@ void DrawModel::toggleOption()
     if (!draw)
         return m_walk.main().drawCommand();
     click(*draw, "Check1");
+    optionChanged();
+}
+
+void DrawModel::optionChanged()
+{
+    // The set on display was drawn under the option as it was.
+    discarded();
+    m_expected.results.clear();
     m_expected.noRepetition = !m_expected.noRepetition;
     reload();
 }
@@ -277,10 +290,39 @@ void DrawModel::minimiseOrRestore()
     m_expected.minimized = !m_expected.minimized;
 }
 
+void DrawModel::allDrawn()
+{
+    if (!m_expected.stage || QGuiApplication::screens().size() > 1)
+        m_walk.expectBox(kAllDrawnBox);
+}
+
 void DrawModel::discarded()
 {
     if (!m_expected.results.isEmpty())
-        m_kept.prepend(m_expected.results);
+        m_kept.prepend(Kept{m_expected.results, m_expected.noRepetition});
+}
+
+qsizetype DrawModel::keptResults() const
+{
+    qsizetype results = 0;
+    for (const Kept &set : m_kept)
+        results += set.results.size();
+    return results;
+}
+
+void DrawModel::remoteNext(form2 &draw, int taken)
+{
+    if (m_expected.rolling) {
+        // Cleared while rolling: the press takes the next tick itself.
+        if (!m_expected.stopEnabled && m_expected.startEnabled)
+            ticked(draw, taken);
+        if (m_expected.stopEnabled && m_expected.rolling)
+            stopped();
+    } else if (m_expected.startEnabled) {
+        started();
+    } else if (m_expected.stopEnabled) {
+        stopped();
+    }
 }
 
 // Ctrl+Z where the focus is; in Text1 it is the box's own undo, so the
@@ -334,12 +376,22 @@ void DrawModel::restored(form2 &draw)
     if (!canRestore())
         return;
     ++m_restores;
-    m_expected.results = m_kept.takeFirst();
+    const Kept set = m_kept.takeFirst();
+    if (!m_expected.results.isEmpty())
+        m_kept.append(Kept{m_expected.results, m_expected.noRepetition});
+    m_expected.results = set.results;
+    m_expected.noRepetition = set.noRepetition;
     m_expected.selectedLine = m_expected.results.constLast();
     m_longestResultList = std::max(m_longestResultList, int(m_expected.results.size()));
-    // The candidate on display was picked before the pool changed.
-    if (m_expected.rolling)
-        m_expected.stopEnabled = false;
+    // The candidates as at a clear.
+    ++m_loads;
+    m_expected.candidates = m_walk.main().candidates();
+    m_expected.notDrawn = m_expected.candidates;
+    // The candidate on display was picked before the pool changed: stop
+    // waits for a tick, and a draw not under way can start.
+    m_expected.stopEnabled = false;
+    if (!m_expected.rolling)
+        m_expected.startEnabled = true;
     if (!m_expected.noRepetition)
         return;
     // One candidate per winner leaves the candidates left. Where these
@@ -381,7 +433,7 @@ void DrawModel::restored(form2 &draw)
 
 void DrawModel::pressKey(QWidget *target, Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
-    QWidget *const active = instances::loadedform2();
+    form2 *const active = instances::loadedform2();
     const bool space = key == Qt::Key_Space;
     const bool activates = space || key == Qt::Key_Return || key == Qt::Key_Enter;
     const QString name = target->objectName();
@@ -396,22 +448,28 @@ void DrawModel::pressKey(QWidget *target, Qt::Key key, Qt::KeyboardModifiers mod
     auto *const list = qobject_cast<forms::ListBox *>(target);
     const int rowBefore = list ? list->currentRow() : -1;
 
+    const int taken = m_numbersTaken;
     QTest::keyClick(target, key, modifiers);
 
-    const bool remoteNext = key == Qt::Key_PageDown || key == Qt::Key_Right || key == Qt::Key_Down;
-    const bool remoteBack = key == Qt::Key_PageUp || key == Qt::Key_Left || key == Qt::Key_Up;
+    const bool nextKey = key == Qt::Key_PageDown || key == Qt::Key_Right || key == Qt::Key_Down;
+    const bool backKey = key == Qt::Key_PageUp || key == Qt::Key_Left || key == Qt::Key_Up;
     // A presentation remote's keys on a button or the check box never move
     // the focus: PageDown, Right and Down are its "next", PageUp, Left and
     // Up nothing.
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
         m_chosen = active->focusWidget();
-    } else if ((remoteNext || remoteBack) && qobject_cast<QAbstractButton *>(target)) {
-        if (remoteNext) {
-            if (m_expected.startEnabled)
-                started();
-            else if (m_expected.stopEnabled)
-                stopped();
-        }
+    } else if ((nextKey || backKey) && qobject_cast<QAbstractButton *>(target)) {
+        if (nextKey)
+            remoteNext(*active, taken);
+    } else if (target == active && (activates || nextKey)) {
+        // The focus waits on the window itself: the remote's keys reach it.
+        remoteNext(*active, taken);
+    } else if ((list && (activates || key == Qt::Key_PageDown))
+               || (lineBox && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_PageDown))) {
+        // The result list and the result box keep their arrows (and the box
+        // its Space); the remote's other keys reach the draw there too.
+        if (modifiers == Qt::NoModifier || modifiers == Qt::KeypadModifier)
+            remoteNext(*active, taken);
     } else if (pressesButton) {
         if (name == QLatin1String("Command1"))
             started();
@@ -422,8 +480,7 @@ void DrawModel::pressKey(QWidget *target, Qt::Key key, Qt::KeyboardModifiers mod
         else if (name == QLatin1String("Command4"))
             reload();
     } else if (space && name == QLatin1String("Check1")) {
-        m_expected.noRepetition = !m_expected.noRepetition;
-        reload();
+        optionChanged();
     } else if (lineBox && space) {
         m_expected.selectedLine.replace(lineFrom, lineLength, QStringLiteral(" "));
     } else if (list) {
@@ -491,13 +548,24 @@ void DrawModel::check()
 void DrawModel::checkKept()
 {
     QList<QStringList> kept;
+    QList<bool> options;
     for (const draw::ResultSet &set : instances::results().kept()) {
         QStringList lines;
-        for (const draw::Result &result : set)
+        for (const draw::Result &result : set) {
             lines << forms::toQString(draw::resultLine(result));
+            QCOMPARE(result.noRepetition, set.front().noRepetition);
+        }
         kept << lines;
+        options << set.front().noRepetition;
     }
-    QCOMPARE(kept, m_kept);
+    QList<QStringList> expected;
+    QList<bool> expectedOptions;
+    for (const Kept &set : std::as_const(m_kept)) {
+        expected << set.results;
+        expectedOptions << set.noRepetition;
+    }
+    QCOMPARE(kept, expected);
+    QCOMPARE(options, expectedOptions);
 }
 
 } // namespace walk

@@ -78,6 +78,10 @@ public:
     // Start, or stop, took effect, from wherever it came.
     void started();
     void stopped();
+    // The remote's next reached the window, by a key to a control or the
+    // stage; `taken` the numbers taken before it.
+    void remoteNext(form2 &window, int taken);
+    [[nodiscard]] int numbersTaken() const { return m_numbersTaken; }
     // The window unloaded, by back or the window system's close.
     void wentBack();
 
@@ -95,6 +99,8 @@ public:
     [[nodiscard]] int commits() const { return m_commits; }
     [[nodiscard]] int longestResultList() const { return m_longestResultList; }
     [[nodiscard]] int restores() const { return m_restores; }
+    // How many results the kept sets hold.
+    [[nodiscard]] qsizetype keptResults() const;
 
 private:
     // The control `name` clicked; a click on an enabled control gives it
@@ -104,9 +110,17 @@ private:
     void reload();
     // The results thrown away: the newest kept set, unless there are none.
     void discarded();
-    // The newest kept set brought back, when the list is empty.
+    // The first kept set brought back under its option, the lines on
+    // display kept behind the others.
     void restored(form2 &window);
-    [[nodiscard]] bool canRestore() const { return m_expected.results.isEmpty() && !m_kept.isEmpty(); }
+    [[nodiscard]] bool canRestore() const { return !m_kept.isEmpty(); }
+    // The option clicked: the set on display thrown away, the list reloaded.
+    void optionChanged();
+    // What a tick of `window` shows, `taken` the numbers taken before it.
+    void ticked(form2 &window, int taken);
+    // What the window says when nothing is left to draw: a box, but not
+    // over a stage on the only screen, which says it itself.
+    void allDrawn();
 
     Walk &m_walk;
     Expected m_expected;
@@ -114,9 +128,15 @@ private:
     // where the window itself put it.
     QPointer<QWidget> m_chosen;
     // The lines of every discard of a non-empty list, newest first, for as
-    // long as the program runs; a set brought back leaves them until it is
-    // thrown away again.
-    QList<QStringList> m_kept;
+    // long as the program runs, and the option they were drawn under; a set
+    // brought back leaves them until it is thrown away again, and the one it
+    // replaced goes behind them.
+    struct Kept
+    {
+        QStringList results;
+        bool noRepetition = false;
+    };
+    QList<Kept> m_kept;
     bool m_focusOnOpen = false;
     double m_lastR = 0;
     int m_numbersTaken = 0;

@@ -332,13 +332,22 @@ void MainModel::close()
 {
     Form1 &main = window();
     const DrawModel::Expected &draw = m_walk.draw().expected();
-    if (draw.open && !draw.results.isEmpty()) {
-        // Results in the draw window: the program asks first.
+    const qsizetype shown = draw.open ? draw.results.size() : 0;
+    const qsizetype kept = m_walk.draw().keptResults();
+    if (shown + kept > 0) {
+        // Results in the draw window or kept to come back: the program asks first.
         const bool quit = m_walk.chance(50);
         m_walk.answerBoxesWith(quit ? forms::MsgBoxResult::Yes : forms::MsgBoxResult::No);
-        m_walk.expectBox(
-            {QStringLiteral("抽奖窗口里还有%1条结果，退出后将全部丢失。确定退出吗？").arg(draw.results.size()),
-             forms::MsgBoxStyle::YesNoDefaultNo, QStringLiteral("提示"), &main});
+        QString question;
+        if (kept == 0)
+            question = QStringLiteral("抽奖窗口里还有%1条结果，退出后将全部丢失。确定退出吗？").arg(shown);
+        else if (shown == 0)
+            question = QStringLiteral("还有%1条抽奖结果可以恢复，退出后将全部丢失。确定退出吗？").arg(kept);
+        else
+            question = QStringLiteral("抽奖窗口里还有%1条结果，另有%2条可以恢复，退出后将全部丢失。确定退出吗？")
+                           .arg(shown)
+                           .arg(kept);
+        m_walk.expectBox({question, forms::MsgBoxStyle::YesNoDefaultNo, QStringLiteral("提示"), &main});
         if (!quit) {
             m_walk.log(QStringLiteral("main: close box, 否 to the question"));
             QVERIFY(!main.close());

@@ -63,15 +63,11 @@ void StageModel::pressKey()
     };
     const Key &key = kKeys[m_walk.below(std::size(kKeys))];
     m_walk.log(QStringLiteral("stage: key %1").arg(QKeySequence(key.key | key.modifiers).toString()));
+    const int taken = m_walk.draw().numbersTaken();
     QTest::keyClick(stage, key.key, key.modifiers);
     ++m_keys;
-    if (!key.advances)
-        return;
-    const DrawModel::Expected &expected = m_walk.draw().expected();
-    if (expected.startEnabled)
-        m_walk.draw().started();
-    else if (expected.stopEnabled)
-        m_walk.draw().stopped();
+    if (key.advances)
+        m_walk.draw().remoteNext(*instances::loadedform2(), taken);
 }
 
 void StageModel::leave()
