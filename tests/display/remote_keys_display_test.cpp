@@ -1,7 +1,11 @@
 // The presenter's slips on a real desktop: an X display (Xvfb) with a window
 // manager (openbox), driven by real keys from xdotool. Right and Return
 // after leaving the stage keep the draw window and its results; results
-// thrown away by back come back with Ctrl+Z in the draw window opened again.
+// thrown away by back come back with Ctrl+Z in the draw window opened again;
+// the remote works from the moment the draw window opens, and after a click
+// on a result line; a key held while the presenter switches to another
+// program and released there does not eat the next press; on the only
+// screen, all drawn on the stage opens no box over it.
 
 #include "app/application.h"
 #include "forms/command_button.h"
@@ -17,12 +21,15 @@
 #include "windows/instances.h"
 #include "windows/stage.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace test_support;
@@ -52,6 +59,9 @@ private slots:
     void initTestCase();
     void rightAndReturnAfterTheStageKeepTheResults();
     void resultsComeBackAfterBack();
+    void remoteFromTheMomentTheWindowOpens();
+    void keyReleasedInAnotherProgramIsReleased();
+    void allDrawnOnTheStageOpensNoBox();
     void cleanup();
     void cleanupTestCase();
 
@@ -147,6 +157,119 @@ void RemoteKeysDisplayTest::resultsComeBackAfterBack()
     QVERIFY(realKey("space"));
     QTRY_COMPARE_WITH_TIMEOUT(again->List1().ListCount(), 4, kRealTimeoutMs);
     QVERIFY2(again->List1().List(3).startsWith(resultLine(4, {})), qPrintable(again->List1().List(3)));
+    QVERIFY(m_boxes.calls().empty());
+}
+
+// PageDown is the remote's "next"; the draw window's focus starts on the
+// result list, and a click puts it back there.
+void RemoteKeysDisplayTest::remoteFromTheMomentTheWindowOpens()
+{
+    Form1 &main = shownMain();
+    QPointer<form2> opened;
+    ZD_REQUIRE(openDrawWithFocus(main, opened));
+    form2 &draw = *opened;
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), &draw.List1(), kRealTimeoutMs);
+
+    for (int round = 1; round <= 2; ++round) {
+        QVERIFY(realKey("Next"));
+        QTRY_VERIFY_WITH_TIMEOUT(draw.Timer1().isActive(), kRealTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(draw.Command2().isEnabled(), kRealTimeoutMs); // the first real tick
+        QVERIFY(realKey("Next"));
+        QTRY_COMPARE_WITH_TIMEOUT(draw.List1().ListCount(), round, kRealTimeoutMs);
+        QVERIFY(!draw.Timer1().isActive());
+        // The presenter clicks the line just drawn: the remote goes on.
+        QVERIFY(realClick(draw.List1()));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), &draw.List1(), kRealTimeoutMs);
+    }
+    QVERIFY(m_boxes.calls().empty());
+}
+
+// The presenter holds the clicker's button, switches to the slides (here
+// another program's window) and lets go there, then comes back: the next
+// press acts.
+void RemoteKeysDisplayTest::keyReleasedInAnotherProgramIsReleased()
+{
+    Form1 &main = shownMain();
+    QPointer<form2> opened;
+    ZD_REQUIRE(openDrawWithFocus(main, opened));
+    form2 &draw = *opened;
+
+    QProcess slides;
+    slides.start(QStringLiteral("xmessage"),
+                 {QStringLiteral("-name"), QStringLiteral("slides"), QStringLiteral("the slides")});
+    QVERIFY(slides.waitForStarted());
+    const auto stopSlides = qScopeGuard([&slides] {
+        slides.kill();
+        slides.waitForFinished();
+    });
+    // xdotool prints the window it found once it is mapped.
+    QProcess search;
+    search.start(QStringLiteral("xdotool"),
+                 {QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                  QStringLiteral("--classname"), QStringLiteral("slides")});
+    QVERIFY(search.waitForFinished(kRealTimeoutMs));
+    const QString other = QString::fromLatin1(search.readAllStandardOutput()).section(u'\n', 0, 0).trimmed();
+    QVERIFY2(!other.isEmpty(), "the other program's window never showed");
+    const auto activate = [](const QString &window) {
+        return xdotool({QStringLiteral("windowactivate"), QStringLiteral("--sync"), window});
+    };
+    QVERIFY(activate(QString::number(draw.winId())));
+    QTRY_COMPARE_WITH_TIMEOUT(xFocus(), static_cast<unsigned long>(draw.winId()), kRealTimeoutMs);
+
+    QVERIFY(realKeyDown("Next"));
+    QTRY_VERIFY_WITH_TIMEOUT(draw.Timer1().isActive(), kRealTimeoutMs);
+    QVERIFY(activate(other));
+    QTRY_COMPARE_WITH_TIMEOUT(xFocus(), other.toULong(), kRealTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::applicationState(), Qt::ApplicationInactive, kRealTimeoutMs);
+    QVERIFY(realKeyUp("Next"));
+
+    QVERIFY(activate(QString::number(draw.winId())));
+    QTRY_COMPARE_WITH_TIMEOUT(xFocus(), static_cast<unsigned long>(draw.winId()), kRealTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(draw.Command2().isEnabled(), kRealTimeoutMs);
+    QVERIFY(realKey("Next"));
+    QTRY_COMPARE_WITH_TIMEOUT(draw.List1().ListCount(), 1, kRealTimeoutMs);
+    QVERIFY(!draw.Timer1().isActive());
+    QVERIFY(m_boxes.calls().empty());
+}
+
+// One screen, the stage up, a list of two drawn out without repetition by
+// the remote: the stage says so in large type, and further presses open no
+// box over it.
+void RemoteKeysDisplayTest::allDrawnOnTheStageOpensNoBox()
+{
+    QCOMPARE(QGuiApplication::screens().size(), 1);
+    Form1 &main = shownMain();
+    main.Text1().setText(QStringLiteral("甲\r\n乙"));
+    QPointer<form2> opened;
+    ZD_REQUIRE(openDrawWithFocus(main, opened));
+    form2 &draw = *opened;
+    control<QAbstractButton>(draw, "Check1").click();
+    QVERIFY(control<QAbstractButton>(draw, "Check1").isChecked());
+    QVERIFY(realKey("F11"));
+    QTRY_VERIFY_WITH_TIMEOUT(draw.stage() != nullptr, kRealTimeoutMs);
+    Stage &stage = *draw.stage();
+    QTRY_COMPARE_WITH_TIMEOUT(xFocus(), static_cast<unsigned long>(stage.winId()), kRealTimeoutMs);
+
+    for (int round = 1; round <= 2; ++round) {
+        QVERIFY(realKey("Next"));
+        QTRY_VERIFY_WITH_TIMEOUT(draw.Timer1().isActive() && draw.Command2().isEnabled(), kRealTimeoutMs);
+        QVERIFY(realKey("Next"));
+        QTRY_COMPARE_WITH_TIMEOUT(draw.List1().ListCount(), round, kRealTimeoutMs);
+    }
+    // The next run finds nothing left at its first tick.
+    QVERIFY(realKey("Next"));
+    QTRY_COMPARE_WITH_TIMEOUT(stage.shown().notice, form2::allDrawnText(), kRealTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!draw.Timer1().isActive(), kRealTimeoutMs);
+    for (int press = 0; press < 3; ++press) {
+        QVERIFY(realKey("Next"));
+        QTest::qWait(200);
+        for (QWidget *const window : QApplication::topLevelWidgets())
+            QVERIFY2(!qobject_cast<QMessageBox *>(window) || !window->isVisible(), "a box came over the stage");
+    }
+    QCOMPARE(draw.List1().ListCount(), 2);
+    QCOMPARE(draw.stage(), &stage);
+    QCOMPARE(xFocus(), static_cast<unsigned long>(stage.winId()));
+    // The seam saw no box either.
     QVERIFY(m_boxes.calls().empty());
 }
 
