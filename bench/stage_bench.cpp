@@ -1,6 +1,7 @@
 // The stage at 1920x1080 on the offscreen platform: what one rolling tick
 // costs, from the draw window's tick handler through the stage's repaint,
-// for names of 1 to 30 characters and for names of 100,000 characters.
+// for names of 1 to 60 characters, Latin names of 40, and names of 100,000
+// characters.
 // Prints the median, 90th percentile and worst tick, in wall time and in
 // the thread's CPU time (the latter unaffected by other work on the
 // machine); run it from an optimised build.
@@ -55,6 +56,30 @@ QStringList names(int length, int count, std::uint64_t seed)
         QString name;
         for (int i = 0; i < length; ++i)
             name += QChar(0x4E00 + static_cast<int>(random.Below(0x9FA5 - 0x4E00)));
+        if (!list.contains(name))
+            list << name;
+    }
+    return list;
+}
+
+// Names of `length` Latin letters in words of two to eleven, each different
+// from the others.
+QStringList latinNames(int length, int count, std::uint64_t seed)
+{
+    bench::Random random(seed);
+    QStringList list;
+    while (list.size() < count) {
+        QString name;
+        while (name.size() < length) {
+            if (!name.isEmpty())
+                name += QLatin1Char(' ');
+            const int word = 2 + static_cast<int>(random.Below(10));
+            name += QChar(u'A' + static_cast<char16_t>(random.Below(26)));
+            for (int i = 1; i < word; ++i)
+                name += QChar(u'a' + static_cast<char16_t>(random.Below(26)));
+        }
+        name.truncate(length);
+        name = name.trimmed();
         if (!list.contains(name))
             list << name;
     }
@@ -165,11 +190,12 @@ int main(int argc, char *argv[])
     std::printf("one tick, update and repaint of the stage at 1920x1080, %d ticks per row\n", ticks);
     std::printf("%-44s %23s   %23s\n", "", "wall ms: median p90 worst", "CPU ms: median p90 worst");
     bool painted = true;
-    for (const int length : {1, 2, 3, 4, 5, 7, 10, 15, 20, 30}) {
+    for (const int length : {1, 2, 3, 4, 5, 7, 10, 15, 20, 30, 40, 60}) {
         char what[64];
         std::snprintf(what, sizeof what, "%d-character names, a new one every tick", length);
         painted &= measure(what, names(length, ticks + 20, 7 + length), ticks, 20);
     }
+    painted &= measure("40-letter Latin names, a new one every tick", latinNames(40, ticks + 20, 140), ticks, 20);
     for (const int length : {3, 30}) {
         char what[64];
         std::snprintf(what, sizeof what, "%d-character names, 20 shown in turn", length);
