@@ -69,10 +69,11 @@ public:
     // What follows from the main window's draw command.
     void commanded();
     // The program ended with the main window, which took the draw window
-    // with it.
+    // with it, if it was open: one that went back kept its results then.
     void programEnded()
     {
-        discarded();
+        if (m_expected.open)
+            discarded();
         m_expected = Expected{};
     }
     // Start, or stop, took effect, from wherever it came.

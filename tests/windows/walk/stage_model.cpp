@@ -7,6 +7,7 @@
 #include "windows/instances.h"
 #include "windows/stage.h"
 
+#include <QApplication>
 #include <QKeySequence>
 #include <QTest>
 
@@ -33,11 +34,25 @@ void StageModel::open()
     DrawModel::Expected &expected = m_walk.draw().expected();
     if (expected.minimized)
         return m_walk.draw().minimiseOrRestore();
+    // An open stage only comes to the front: a draw window shown again
+    // beside it stays.
+    const bool reopened = draw->stage();
     QTest::mouseDClick(&draw->Label1(), Qt::LeftButton);
     expected.stage = true;
-    expected.hidden = true;
-    ++m_opened;
+    if (!reopened) {
+        expected.hidden = true;
+        ++m_opened;
+    }
     m_walk.setFront(draw->stage());
+}
+
+// A remote's keys reach the active window: the stage, in front, as the
+// presenter left it, though the draw window may be shown beside it. The walk
+// runs no event loop for the platform to activate it.
+void StageModel::inFront(Stage &stage)
+{
+    QApplication::setActiveWindow(&stage);
+    m_walk.setFront(&stage);
 }
 
 // A key to the stage: the remote's keys advance the draw, the others do nothing.
@@ -63,6 +78,7 @@ void StageModel::pressKey()
     };
     const Key &key = kKeys[m_walk.below(std::size(kKeys))];
     m_walk.log(QStringLiteral("stage: key %1").arg(QKeySequence(key.key | key.modifiers).toString()));
+    inFront(*stage);
     const int taken = m_walk.draw().numbersTaken();
     QTest::keyClick(stage, key.key, key.modifiers);
     ++m_keys;
@@ -78,6 +94,7 @@ void StageModel::leave()
     static constexpr Qt::Key kKeys[] = {Qt::Key_Escape, Qt::Key_F11, Qt::Key_F5};
     const Qt::Key key = kKeys[m_walk.below(std::size(kKeys))];
     m_walk.log(QStringLiteral("stage: leave by %1").arg(QKeySequence(key).toString()));
+    inFront(*stage);
     QTest::keyClick(stage, key);
     left();
 }

@@ -6,6 +6,8 @@
 // results, so its expectations are the draw model's; whether it is open is
 // the draw window's state too.
 
+class Stage;
+
 namespace walk {
 
 class Walk;
@@ -31,6 +33,7 @@ public:
 private:
     // The draw window back in the stage's place, with every result.
     void left();
+    void inFront(Stage &stage);
 
     Walk &m_walk;
     int m_opened = 0;
