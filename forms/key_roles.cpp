@@ -63,6 +63,11 @@ constexpr Binding kBindings[] = {
     {KeyRole::NextInText, Qt::Key_Return, Modifiers::None},
     {KeyRole::NextInText, Qt::Key_Enter, Modifiers::None},
     {KeyRole::NextInText, Qt::Key_PageDown, Modifiers::None},
+
+    // What remotes send for "black screen", as slide shows take it; the
+    // keypad's full stop counts too.
+    {KeyRole::BlackOut, Qt::Key_B, Modifiers::None},
+    {KeyRole::BlackOut, Qt::Key_Period, Modifiers::None},
 };
 
 bool allows(Modifiers allowed, Qt::KeyboardModifiers modifiers)

@@ -30,6 +30,8 @@ enum class KeyRole {
     // Space types, Return, Enter or PageDown alone
     NextInList,
     NextInText,
+    // B or the full stop alone, a remote's "black screen": the stage goes black
+    BlackOut,
 };
 
 // Whether the key of `event` plays `role`.

@@ -169,7 +169,8 @@ void Stage::resizeEvent(QResizeEvent *event)
 
 void Stage::updateCandidate()
 {
-    if (!m_candidates)
+    // Black, the stage paints it all when it comes back.
+    if (!m_candidates || m_blackedOut)
         return;
     // The old text's place and the new one's; glyphs may reach a little
     // beyond their advance.
@@ -184,14 +185,15 @@ void Stage::updateCandidate()
 
 void Stage::updateResults()
 {
-    // A stop can empty the pool, a clear or an option change refills it.
-    update(resultsBox().united(noticeBox()).toAlignedRect());
-
     // A screen reader hears of a new result, not of every name rolling by
-    // nor of a clear.
+    // nor of a clear, and nothing while the room sees nothing.
     const QStringList latest = m_feed.latestResults(kResultLines);
     const bool recorded = !latest.isEmpty() && (m_announced.isEmpty() || latest.first() != m_announced.first());
     m_announced = latest;
+    if (m_blackedOut)
+        return;
+    // A stop can empty the pool, a clear or an option change refills it.
+    update(resultsBox().united(noticeBox()).toAlignedRect());
     if (recorded) {
         QAccessibleTextUpdateEvent told(this, 0, QString(), spokenText());
         QAccessible::updateAccessibility(&told);
@@ -200,6 +202,8 @@ void Stage::updateResults()
 
 QString Stage::spokenText() const
 {
+    if (m_blackedOut)
+        return {};
     QStringList lines{m_feed.candidate()};
     if (m_feed.allDrawn())
         lines << m_feed.allDrawnText();
@@ -212,6 +216,10 @@ void Stage::paintEvent(QPaintEvent *event)
     if (!m_candidates || !m_results || !m_notices)
         return;
     QPainter painter(this);
+    if (m_blackedOut) {
+        painter.fillRect(event->rect(), Qt::black);
+        return;
+    }
     const QPalette &colours = palette();
     painter.fillRect(event->rect(), colours.color(QPalette::Base));
 
@@ -271,7 +279,27 @@ void Stage::keyPressEvent(QKeyEvent *event)
     // key held while the stage opened or closed stays held.
     if (!forms::Keyboard::pressActs(*event))
         return;
-    if (forms::hasRole(*event, forms::KeyRole::Leave))
+    if (m_blackedOut) {
+        // Any key brings the stage back, and only that: a presenter's Esc or
+        // "next" pressed to end the black-out must not also act. A modifier
+        // alone is no key yet (Alt as the presenter switches windows).
+        switch (event->key()) {
+        case Qt::Key_Shift:
+        case Qt::Key_Control:
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Meta:
+        case Qt::Key_Super_L:
+        case Qt::Key_Super_R:
+            return;
+        default:
+            setBlackedOut(false);
+            return;
+        }
+    }
+    if (forms::hasRole(*event, forms::KeyRole::BlackOut))
+        setBlackedOut(true);
+    else if (forms::hasRole(*event, forms::KeyRole::Leave))
         emit leaveRequested();
     else if (forms::hasRole(*event, forms::KeyRole::Advance))
         emit advanceRequested();
@@ -280,8 +308,27 @@ void Stage::keyPressEvent(QKeyEvent *event)
 void Stage::mouseMoveEvent(QMouseEvent *event)
 {
     QWidget::mouseMoveEvent(event);
+    if (m_blackedOut)
+        return;
     unsetCursor();
     m_cursorTimer->start();
+}
+
+void Stage::setBlackedOut(bool blackedOut)
+{
+    if (blackedOut == m_blackedOut)
+        return;
+    m_blackedOut = blackedOut;
+    if (blackedOut) {
+        m_cursorWasHidden = cursor().shape() == Qt::BlankCursor;
+        m_cursorTimer->stop();
+        setCursor(Qt::BlankCursor);
+    } else if (!m_cursorWasHidden) {
+        unsetCursor();
+        m_cursorTimer->start();
+    }
+    // Back, it shows the draw as it is now, whatever changed meanwhile.
+    update();
 }
 
 void Stage::changeEvent(QEvent *event)

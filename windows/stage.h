@@ -9,13 +9,16 @@
 //
 // Keys (forms::KeyRole): Space, Enter, Return, keypad Enter, PageDown, Right
 // and Down, what presentation remotes send for "next", advance the draw
-// (start, or stop while it rolls); Esc, F11 and F5 leave. No other key and
-// no click does anything, so nothing on the stage can lose the results.
-// Whenever another window of the program closes (About, a message box), the
-// stage takes the keys back, so that a remote keeps working.
+// (start, or stop while it rolls); Esc, F11 and F5 leave; B and the full
+// stop, a remote's "black screen", black it out until the next key, which
+// only brings it back. No other key and no click does anything, so nothing
+// on the stage can lose the results. Whenever another window of the program
+// closes (About, a message box), the stage takes the keys back, so that a
+// remote keeps working.
 //
 // A screen reader reads it as a window named 全屏抽奖 whose text is what it
-// shows (StageAccessible), and hears of each result as it is recorded.
+// shows (StageAccessible), nothing while it is black, and hears of each
+// result as it is recorded.
 
 #include <QList>
 #include <QRect>
@@ -70,8 +73,11 @@ public:
     // How many texts the candidate display has laid out since the last resize.
     [[nodiscard]] int candidateLayouts() const;
     // What a screen reader reads: the candidate on display, the all-drawn
-    // notice when it shows, and the latest results, newest first, a line each.
+    // notice when it shows, and the latest results, newest first, a line
+    // each; nothing while the stage is black.
     [[nodiscard]] QString spokenText() const;
+    // Black, by a remote's "black screen": nothing shows, not even the pointer.
+    [[nodiscard]] bool isBlackedOut() const { return m_blackedOut; }
 
 signals:
     // A remote's "next": start, or stop while the draw rolls.
@@ -92,6 +98,7 @@ private:
     void updateCandidate();
     void updateResults();
     void takeKeys();
+    void setBlackedOut(bool blackedOut);
     [[nodiscard]] QRectF candidateBox() const;
     [[nodiscard]] QRectF noticeBox() const;
     [[nodiscard]] QRectF resultsBox() const;
@@ -104,4 +111,6 @@ private:
     QTimer *const m_cursorTimer;
     Shown m_shown;
     QStringList m_announced; // the results a screen reader was last told of
+    bool m_blackedOut = false;
+    bool m_cursorWasHidden = false; // before the black-out
 };

@@ -18,10 +18,10 @@ struct Role
 };
 
 const Role kRoles[] = {
-    {KeyRole::Press, "Press"},           {KeyRole::Enter, "Enter"},     {KeyRole::Next, "Next"},
-    {KeyRole::Remote, "Remote"},         {KeyRole::Advance, "Advance"}, {KeyRole::Leave, "Leave"},
-    {KeyRole::Stage, "Stage"},           {KeyRole::Restore, "Restore"}, {KeyRole::NextInList, "NextInList"},
-    {KeyRole::NextInText, "NextInText"},
+    {KeyRole::Press, "Press"},           {KeyRole::Enter, "Enter"},       {KeyRole::Next, "Next"},
+    {KeyRole::Remote, "Remote"},         {KeyRole::Advance, "Advance"},   {KeyRole::Leave, "Leave"},
+    {KeyRole::Stage, "Stage"},           {KeyRole::Restore, "Restore"},   {KeyRole::NextInList, "NextInList"},
+    {KeyRole::NextInText, "NextInText"}, {KeyRole::BlackOut, "BlackOut"},
 };
 
 } // namespace
@@ -79,6 +79,13 @@ void KeyRolesTest::roles_data()
     QTest::newRow("Z") << int(Qt::Key_Z) << none << QStringList{};
     QTest::newRow("Tab") << int(Qt::Key_Tab) << none << QStringList{};
     QTest::newRow("letter") << int(Qt::Key_A) << none << QStringList{};
+    QTest::newRow("B") << int(Qt::Key_B) << none << QStringList{"BlackOut"};
+    QTest::newRow("full stop") << int(Qt::Key_Period) << none << QStringList{"BlackOut"};
+    QTest::newRow("keypad full stop") << int(Qt::Key_Period) << keypad << QStringList{"BlackOut"};
+    QTest::newRow("Shift+B") << int(Qt::Key_B) << shift << QStringList{};
+    QTest::newRow("Ctrl+B") << int(Qt::Key_B) << control << QStringList{};
+    QTest::newRow("Alt+full stop") << int(Qt::Key_Period) << alt << QStringList{};
+    QTest::newRow("comma") << int(Qt::Key_Comma) << none << QStringList{};
 }
 
 void KeyRolesTest::roles()
@@ -107,6 +114,8 @@ void KeyRolesTest::shortcuts_data()
     QTest::newRow("results back") << int(KeyRole::Restore) << QKeySequence::keyBindings(QKeySequence::Undo);
     // Space with any modifier has no shortcut of its own.
     QTest::newRow("press") << int(KeyRole::Press) << QList<QKeySequence>{};
+    QTest::newRow("black-out") << int(KeyRole::BlackOut)
+                               << QList<QKeySequence>{QKeySequence(Qt::Key_B), QKeySequence(Qt::Key_Period)};
 }
 
 void KeyRolesTest::shortcuts()

@@ -1,9 +1,10 @@
 // The stage's keys and clicks, and its lifetime beside the draw window,
 // on the two offscreen screens of stage_screens.json: the keys of a remote
-// run the draw window's handlers, nothing else on the stage acts, leaving
-// brings the draw window back as it was, unloading the draw window or
-// ending the program takes the stage with it, a held key acts once, and the
-// keys come back to the stage when another window of the program closes.
+// run the draw window's handlers, its "black screen" blacks the stage out
+// until the next key, nothing else on the stage acts, leaving brings the
+// draw window back as it was, unloading the draw window or ending the
+// program takes the stage with it, a held key acts once, and the keys come
+// back to the stage when another window of the program closes.
 
 #include "forms/check_box.h"
 #include "forms/command_button.h"
@@ -23,10 +24,13 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QImage>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTest>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -42,6 +46,7 @@ struct DrawState
     int option = 0;
     QStringList results;
     int boxes = 0;
+    QString display;
 };
 
 DrawState stateOf(const form2 *draw, const forms::Interception &boxes)
@@ -57,7 +62,20 @@ DrawState stateOf(const form2 *draw, const forms::Interception &boxes)
     state.option = control<forms::CheckBox>(*draw, "Check1").Value();
     for (int i = 0; i < draw->List1().ListCount(); ++i)
         state.results << draw->List1().List(i);
+    state.display = draw->Label1().Caption();
     return state;
+}
+
+// Whether every pixel of what `stage` paints is black.
+bool paintsBlack(Stage &stage)
+{
+    const QImage image = stage.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *const line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        if (std::any_of(line, line + image.width(), [](QRgb pixel) { return qGray(pixel) != 0; }))
+            return false;
+    }
+    return !image.isNull();
 }
 
 // What a key on the stage should do to the draw window.
@@ -130,6 +148,12 @@ private slots:
     void keysComeBackWhenAnotherWindowCloses();
     void heldKeyActsOnce_data();
     void heldKeyActsOnce();
+    void blackOutAndBack_data();
+    void blackOutAndBack();
+    void pointerHiddenWhileBlack_data();
+    void pointerHiddenWhileBlack();
+    void heldBlackOutKeyActsOnce_data();
+    void heldBlackOutKeyActsOnce();
 
 private:
     // Brings the draw window into `situation` through its own handlers.
@@ -261,8 +285,9 @@ void StageKeysTest::keysRunTheDrawWindowsHandlers_data()
         {"PageDown", Qt::Key_PageDown, {}}, {"Right", Qt::Key_Right, {}},
         {"Down", Qt::Key_Down, {}},
     };
-    // "Back" and "blank screen" on remotes, and keys that would act on a
-    // control of the draw window if the stage passed them on.
+    // "Back" and "black screen" on remotes (which blacks out only the stage),
+    // and keys that would act on a control of the draw window if the stage
+    // passed them on.
     const Key inert[] = {
         {"PageUp", Qt::Key_PageUp, {}},
         {"Left", Qt::Key_Left, {}},
@@ -553,6 +578,185 @@ void StageKeysTest::heldKeyActsOnce()
     QVERIFY(!draw.Timer1().isActive());
     QCOMPARE(draw.List1().ListCount(), 1);
     QCOMPARE(draw.stage(), &stage);
+}
+
+void StageKeysTest::blackOutAndBack_data()
+{
+    QTest::addColumn<Key>("out");
+    QTest::addColumn<Key>("back");
+    QTest::addColumn<Situation>("situation");
+
+    const Key blackOut[] = {
+        {"B", Qt::Key_B, {}},
+        {"full stop", Qt::Key_Period, {}},
+        {"keypad full stop", Qt::Key_Period, Qt::KeypadModifier},
+    };
+    // Each would act on a stage that is not black: the remote's "next", its
+    // leaving keys, its "back", a key the stage ignores.
+    const Key other[] = {
+        {"Space", Qt::Key_Space, {}},
+        {"PageDown", Qt::Key_PageDown, {}},
+        {"Return", Qt::Key_Return, {}},
+        {"Right", Qt::Key_Right, {}},
+        {"Esc", Qt::Key_Escape, {}},
+        {"F11", Qt::Key_F11, {}},
+        {"Shift+F5", Qt::Key_F5, Qt::ShiftModifier},
+        {"PageUp", Qt::Key_PageUp, {}},
+        {"letter", Qt::Key_A, {}},
+    };
+    for (const Situation situation : {Situation::Idle, Situation::Rolling}) {
+        for (const Key &out : blackOut) {
+            QTest::addRow("%s and %s again, %s", out.name, out.name, nameOf(situation)) << out << out << situation;
+        }
+        QTest::addRow("B, then full stop, %s", nameOf(situation)) << blackOut[0] << blackOut[1] << situation;
+        for (const Key &back : other)
+            QTest::addRow("B, then %s, %s", back.name, nameOf(situation)) << blackOut[0] << back << situation;
+    }
+}
+
+// A remote's "black screen" turns the room's screen black; the next key,
+// whichever it is, brings back the draw as it stands then, and does nothing
+// else.
+void StageKeysTest::blackOutAndBack()
+{
+    QFETCH(Key, out);
+    QFETCH(Key, back);
+    QFETCH(Situation, situation);
+
+    form2 &draw = openDrawOn(QStringLiteral("甲\r\n乙\r\n丙"));
+    Stage &stage = stageByF11(draw);
+    // A result on the stage, then the situation.
+    draw.Command1_Click();
+    draw.Timer1_Timer();
+    draw.Command2_Click();
+    enter(draw, situation);
+    QVERIFY(!stage.isBlackedOut());
+    QVERIFY(!paintsBlack(stage));
+    const QString spoken = stage.spokenText();
+    QVERIFY(spoken.contains(draw.Label1().Caption()));
+
+    const DrawState before = stateOf(&draw, m_boxes);
+    QTest::keyClick(&stage, out.key, out.modifiers);
+    QVERIFY(stage.isBlackedOut());
+    QVERIFY(paintsBlack(stage));
+    QVERIFY(stage.spokenText().isEmpty());
+    const DrawState black = stateOf(&draw, m_boxes);
+    QCOMPARE(black.rolling, before.rolling);
+    QCOMPARE(black.results, before.results);
+    QCOMPARE(black.display, before.display);
+
+    // The draw goes on underneath.
+    if (situation == Situation::Rolling) {
+        draw.Timer1_Timer();
+        QVERIFY(draw.Label1().Caption() != before.display);
+        QVERIFY(paintsBlack(stage));
+    }
+    const DrawState under = stateOf(&draw, m_boxes);
+
+    // A modifier alone is no key yet: Alt as the presenter turns to the slides.
+    for (const auto &[key, modifier] :
+         {std::pair{Qt::Key_Alt, Qt::AltModifier}, std::pair{Qt::Key_Shift, Qt::ShiftModifier},
+          std::pair{Qt::Key_Control, Qt::ControlModifier}}) {
+        QTest::keyPress(&stage, key, modifier);
+        QTest::keyRelease(&stage, key);
+    }
+    QVERIFY(stage.isBlackedOut());
+
+    QTest::keyClick(&stage, back.key, back.modifiers);
+    QVERIFY(!stage.isBlackedOut());
+    // Only back: nothing started or stopped, the stage still up.
+    const DrawState after = stateOf(&draw, m_boxes);
+    QCOMPARE(draw.stage(), &stage);
+    QVERIFY(stage.isVisible());
+    QVERIFY(after.loaded);
+    QCOMPARE(after.rolling, under.rolling);
+    QCOMPARE(after.startEnabled, under.startEnabled);
+    QCOMPARE(after.stopEnabled, under.stopEnabled);
+    QCOMPARE(after.results, under.results);
+    QCOMPARE(after.display, under.display);
+    QCOMPARE(after.boxes, under.boxes);
+
+    // Showing the draw as it is now.
+    QVERIFY(!paintsBlack(stage));
+    QCOMPARE(stage.shown().candidate, draw.Label1().Caption());
+    QCOMPARE(stage.shown().results, QStringList{draw.List1().List(0)});
+    QVERIFY(stage.spokenText().contains(draw.Label1().Caption()));
+
+    // And the keys act again.
+    QTest::keyClick(&stage, Qt::Key_PageDown);
+    QCOMPARE(draw.Timer1().isActive(), !under.rolling);
+}
+
+void StageKeysTest::pointerHiddenWhileBlack_data()
+{
+    QTest::addColumn<bool>("restingBefore");
+    QTest::newRow("pointer in view") << false;
+    QTest::newRow("pointer hidden at rest") << true;
+}
+
+// No pointer on a black screen, even when the mouse moves; back, the pointer
+// is as it was.
+void StageKeysTest::pointerHiddenWhileBlack()
+{
+    QFETCH(bool, restingBefore);
+
+    form2 &draw = openDrawOn(QStringLiteral("甲\r\n乙"));
+    Stage &stage = stageByF11(draw);
+    QTest::mouseMove(&stage, stage.rect().center());
+    QVERIFY(stage.cursor().shape() != Qt::BlankCursor);
+    if (restingBefore)
+        QTRY_COMPARE_WITH_TIMEOUT(stage.cursor().shape(), Qt::BlankCursor, 5000);
+
+    QTest::keyClick(&stage, Qt::Key_B);
+    QCOMPARE(stage.cursor().shape(), Qt::BlankCursor);
+    QTest::mouseMove(&stage, stage.rect().center() + QPoint(20, 0));
+    QCOMPARE(stage.cursor().shape(), Qt::BlankCursor);
+
+    QTest::keyClick(&stage, Qt::Key_B);
+    QVERIFY(!stage.isBlackedOut());
+    QCOMPARE(stage.cursor().shape() == Qt::BlankCursor, restingBefore);
+    // A pointer in view hides again when the mouse rests.
+    QTRY_COMPARE_WITH_TIMEOUT(stage.cursor().shape(), Qt::BlankCursor, 5000);
+}
+
+void StageKeysTest::heldBlackOutKeyActsOnce_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("marked");
+    for (const auto &[name, key] : {std::pair{"B", Qt::Key_B}, std::pair{"full stop", Qt::Key_Period}}) {
+        QTest::addRow("%s, repeats unmarked", name) << int(key) << false;
+        QTest::addRow("%s, repeats marked", name) << int(key) << true;
+    }
+}
+
+// A button held on the remote must not make the room's screen flicker.
+void StageKeysTest::heldBlackOutKeyActsOnce()
+{
+    QFETCH(int, key);
+    QFETCH(bool, marked);
+
+    form2 &draw = openDrawOn(QStringLiteral("甲\r\n乙"));
+    Stage &stage = stageByF11(draw);
+    const auto send = [&stage, key](QEvent::Type type, quint64 time, bool repeat) {
+        QKeyEvent event(type, key, Qt::NoModifier, 0, 0, 0, QString(), repeat);
+        event.setTimestamp(time);
+        QApplication::sendEvent(&stage, &event);
+    };
+    // As X sends a key held for 2 s.
+    const auto hold = [&](quint64 from) {
+        send(QEvent::KeyPress, from, false);
+        for (quint64 time = from + 500; time < from + 2000; time += 40) {
+            send(QEvent::KeyRelease, time, marked);
+            send(QEvent::KeyPress, time, marked);
+        }
+        send(QEvent::KeyRelease, from + 2000, false);
+    };
+
+    hold(1000);
+    QVERIFY(stage.isBlackedOut());
+    hold(3100);
+    QVERIFY(!stage.isBlackedOut());
+    QVERIFY(!draw.Timer1().isActive());
 }
 
 QTEST_MAIN(StageKeysTest)

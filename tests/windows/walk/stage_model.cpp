@@ -55,26 +55,38 @@ void StageModel::inFront(Stage &stage)
     m_walk.setFront(&stage);
 }
 
-// A key to the stage: the remote's keys advance the draw, the others do nothing.
+bool StageModel::blackedOut() const
+{
+    return m_black && m_black == openStage();
+}
+
+// A key to the stage: the remote's keys advance the draw, its "black
+// screen" blacks the stage out, the others do nothing; on a black stage,
+// every key only brings it back.
 void StageModel::pressKey()
 {
     Stage *const stage = openStage();
     if (!stage)
         return open();
+    enum class Does {
+        Nothing,
+        Advance,
+        BlackOut,
+    };
     struct Key
     {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
-        bool advances;
+        Does does;
     };
     static const Key kKeys[] = {
-        {Qt::Key_Space, Qt::NoModifier, true},     {Qt::Key_Return, Qt::NoModifier, true},
-        {Qt::Key_Enter, Qt::KeypadModifier, true}, {Qt::Key_PageDown, Qt::NoModifier, true},
-        {Qt::Key_Right, Qt::NoModifier, true},     {Qt::Key_Down, Qt::NoModifier, true},
-        {Qt::Key_PageUp, Qt::NoModifier, false},   {Qt::Key_Left, Qt::NoModifier, false},
-        {Qt::Key_Up, Qt::NoModifier, false},       {Qt::Key_B, Qt::NoModifier, false},
-        {Qt::Key_Period, Qt::NoModifier, false},   {Qt::Key_Tab, Qt::NoModifier, false},
-        {Qt::Key_Delete, Qt::NoModifier, false},   {Qt::Key_C, Qt::ControlModifier, false},
+        {Qt::Key_Space, Qt::NoModifier, Does::Advance},     {Qt::Key_Return, Qt::NoModifier, Does::Advance},
+        {Qt::Key_Enter, Qt::KeypadModifier, Does::Advance}, {Qt::Key_PageDown, Qt::NoModifier, Does::Advance},
+        {Qt::Key_Right, Qt::NoModifier, Does::Advance},     {Qt::Key_Down, Qt::NoModifier, Does::Advance},
+        {Qt::Key_PageUp, Qt::NoModifier, Does::Nothing},    {Qt::Key_Left, Qt::NoModifier, Does::Nothing},
+        {Qt::Key_Up, Qt::NoModifier, Does::Nothing},        {Qt::Key_B, Qt::NoModifier, Does::BlackOut},
+        {Qt::Key_Period, Qt::NoModifier, Does::BlackOut},   {Qt::Key_Tab, Qt::NoModifier, Does::Nothing},
+        {Qt::Key_Delete, Qt::NoModifier, Does::Nothing},    {Qt::Key_C, Qt::ControlModifier, Does::Nothing},
     };
     const Key &key = kKeys[m_walk.below(std::size(kKeys))];
     m_walk.log(QStringLiteral("stage: key %1").arg(QKeySequence(key.key | key.modifiers).toString()));
@@ -82,7 +94,13 @@ void StageModel::pressKey()
     const int taken = m_walk.draw().numbersTaken();
     QTest::keyClick(stage, key.key, key.modifiers);
     ++m_keys;
-    if (key.advances)
+    if (blackedOut()) {
+        m_black.clear();
+        return;
+    }
+    if (key.does == Does::BlackOut)
+        m_black = stage;
+    if (key.does == Does::Advance)
         m_walk.draw().remoteNext(*instances::loadedform2(), taken);
 }
 
@@ -96,6 +114,9 @@ void StageModel::leave()
     m_walk.log(QStringLiteral("stage: leave by %1").arg(QKeySequence(key).toString()));
     inFront(*stage);
     QTest::keyClick(stage, key);
+    // Black, the key only brings the stage back.
+    if (blackedOut())
+        return m_black.clear();
     left();
 }
 
@@ -130,6 +151,11 @@ void StageModel::check()
     // A view of the draw window, in its place: the candidate on display and
     // the latest five results, newest first.
     QVERIFY(stage->isVisible());
+    QCOMPARE(stage->isBlackedOut(), blackedOut());
+    if (blackedOut()) {
+        QVERIFY(stage->spokenText().isEmpty());
+        return;
+    }
     stage->grab();
     QCOMPARE(stage->shown().candidate, expected.display);
     QStringList latest;

@@ -1,10 +1,13 @@
 #pragma once
 
 // The walk's model of the stage: opened by a double-click on the draw
-// window's display, driven by a remote's keys, left by Esc, F11, F5 or the
-// window system's close. It shows the draw window's display and latest
-// results, so its expectations are the draw model's; whether it is open is
-// the draw window's state too.
+// window's display, driven by a remote's keys, blacked out by its "black
+// screen" until the next key, left by Esc, F11, F5 or the window system's
+// close. It shows the draw window's display and latest results, so its
+// expectations are the draw model's; whether it is open is the draw
+// window's state too.
+
+#include <QPointer>
 
 class Stage;
 
@@ -34,8 +37,11 @@ private:
     // The draw window back in the stage's place, with every result.
     void left();
     void inFront(Stage &stage);
+    // Whether the stage open now is black.
+    [[nodiscard]] bool blackedOut() const;
 
     Walk &m_walk;
+    QPointer<Stage> m_black; // the stage blacked out, until a key brings it back
     int m_opened = 0;
     int m_keys = 0;
 };
