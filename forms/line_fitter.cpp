@@ -14,10 +14,12 @@ constexpr qsizetype kCacheBytes = 32 * 1024 * 1024;
 
 } // namespace
 
-LineFitter::LineFitter(const QFont &font, const QSizeF &box, qreal minimumPixelSize, Qt::LayoutDirection direction)
+LineFitter::LineFitter(const QFont &font, const QSizeF &box, qreal minimumPixelSize, Qt::LayoutDirection direction,
+                       int maxLines)
     : m_font(font),
       m_box(box),
       m_direction(direction),
+      m_maxLines(std::clamp(maxLines, 1, 2)),
       m_lines(kCacheBytes)
 {
     m_font.setPixelSize(std::max(1, static_cast<int>(std::lround(minimumPixelSize))));
@@ -43,7 +45,7 @@ const FittedLine &LineFitter::line(const QString &text)
 {
     if (const FittedLine *fitted = m_lines.object(text))
         return *fitted;
-    auto *const fitted = new FittedLine(text, m_font, m_box, m_direction, m_ellipsis, m_ellipsisWidth);
+    auto *const fitted = new FittedLine(text, m_font, m_box, m_direction, m_maxLines, m_ellipsis, m_ellipsisWidth);
     ++m_layouts;
     m_lines.insert(text, fitted, std::min(fitted->cost(), kCacheBytes));
     return *fitted;

@@ -1,8 +1,8 @@
 #pragma once
 
-// Fits lines of text into one box (see FittedLine) and keeps each fit, so
-// that a text shown again, as the names of a rolling draw are, costs no
-// second layout.
+// Fits texts into one box, on one line or up to two (see FittedLine), and
+// keeps each fit, so that a text shown again, as the names of a rolling
+// draw are, costs no second layout.
 
 #include "fitted_line.h"
 
@@ -16,12 +16,13 @@ class LineFitter
 public:
     // `font` gives the face; its size becomes `minimumPixelSize`. A text's
     // direction is `direction`, or with Qt::LayoutDirectionAuto that of its
-    // first strong character.
+    // first strong character; it takes at most `maxLines` lines, 1 or 2.
     LineFitter(const QFont &font, const QSizeF &box, qreal minimumPixelSize,
-               Qt::LayoutDirection direction = Qt::LayoutDirectionAuto);
+               Qt::LayoutDirection direction = Qt::LayoutDirectionAuto, int maxLines = 1);
 
     [[nodiscard]] QSizeF box() const { return m_box; }
     [[nodiscard]] qreal minimumPixelSize() const { return m_font.pixelSize(); }
+    [[nodiscard]] int maxLines() const { return m_maxLines; }
 
     // The fit of `text`, laid out at its first request; valid until the
     // next call.
@@ -34,6 +35,7 @@ private:
     QFont m_font;
     QSizeF m_box;
     Qt::LayoutDirection m_direction;
+    int m_maxLines;
     QList<QGlyphRun> m_ellipsis;
     qreal m_ellipsisWidth = 0;
     QCache<QString, FittedLine> m_lines;

@@ -25,32 +25,46 @@ constexpr int kCursorIdleMilliseconds = 2000;
 constexpr int kResultLines = 5;
 
 // The stage's layout, in parts of its width and height: the candidate fills
-// nine tenths of the width and at most four tenths of the height; beneath it
-// a row for the all-drawn notice, then five result lines.
-constexpr qreal kSideMargin = 0.05;
+// all but a fiftieth at each side, which holds sixty CJK characters on two
+// lines at the minimum on a 16:10 screen, and at most four tenths of the
+// height; beneath it a row for the all-drawn notice, then five result rows.
+constexpr qreal kSideMargin = 0.02;
 constexpr qreal kCandidateTop = 0.03;
 constexpr qreal kCandidateHeight = 0.4;
 constexpr qreal kNoticeTop = 0.44;
 constexpr qreal kNoticeHeight = 0.12;
 constexpr qreal kResultsTop = 0.58;
 constexpr qreal kResultsHeight = 0.38;
-// Readable from the back of a room: below this the candidate is elided.
-constexpr qreal kMinimumCandidateSize = 1.0 / 12;
+// Readable from the back of a room: the candidate shrinks to this, on two
+// lines if need be, and only a name longer still is shortened.
+constexpr qreal kMinimumCandidateSize = 1.0 / 20;
+// The results, smaller beneath it, as small as slides' text goes; a result
+// that does not fit its row at this size takes two rows, on two lines.
 constexpr qreal kMinimumResultSize = 1.0 / 30;
 // The notice is read from the back of the room too.
 constexpr qreal kMinimumNoticeSize = 1.0 / 12;
 // Of a result row's height, the text's line height.
 constexpr qreal kResultLineFill = 0.8;
 
-// Where `line` goes so that its ink is centred in `box`, as far as `bounds`
-// allow.
+// The shift that brings [from, to] within [low, high], or its start to
+// `low` if it is longer.
+qreal within(qreal from, qreal to, qreal low, qreal high)
+{
+    const qreal shift = to > high ? high - to : 0;
+    return from + shift < low ? low - from : shift;
+}
+
+// Where `line` goes so that its ink is centred in `box`, and within `bounds`
+// as far as it fits. Only the ink need stay in view: the blank a glyph
+// leaves in its advance, at the ends of a line filling the box, may not.
 QRectF centred(const forms::FittedLine &line, const QRectF &box, const QRectF &bounds)
 {
     const QRectF ink = line.inkRect();
     QRectF rect(QPointF(), line.size());
     rect.moveTopLeft(box.center() - ink.center());
-    rect.moveLeft(std::clamp(rect.left(), bounds.left(), std::max(bounds.left(), bounds.right() - rect.width())));
-    rect.moveTop(std::clamp(rect.top(), bounds.top(), std::max(bounds.top(), bounds.bottom() - rect.height())));
+    const QRectF placed = ink.translated(rect.topLeft());
+    rect.translate(within(placed.left(), placed.right(), bounds.left(), bounds.right()),
+                   within(placed.top(), placed.bottom(), bounds.top(), bounds.bottom()));
     return rect;
 }
 
@@ -158,11 +172,14 @@ void Stage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     const QFont face = forms::songFont(12, true);
-    m_candidates = std::make_unique<forms::LineFitter>(face, candidateBox().size(), height() * kMinimumCandidateSize);
+    m_candidates = std::make_unique<forms::LineFitter>(face, candidateBox().size(), height() * kMinimumCandidateSize,
+                                                       Qt::LayoutDirectionAuto, 2);
     const qreal row = resultsBox().height() / kResultLines;
     // A result line starts with its number, whatever the name's script.
     m_results = std::make_unique<forms::LineFitter>(face, QSizeF(resultsBox().width(), row * kResultLineFill),
                                                     height() * kMinimumResultSize, Qt::LeftToRight);
+    m_longResults = std::make_unique<forms::LineFitter>(face, QSizeF(resultsBox().width(), row * (1 + kResultLineFill)),
+                                                        height() * kMinimumResultSize, Qt::LeftToRight, 2);
     m_notices = std::make_unique<forms::LineFitter>(face, noticeBox().size(), height() * kMinimumNoticeSize);
     update();
 }
@@ -213,7 +230,7 @@ QString Stage::spokenText() const
 
 void Stage::paintEvent(QPaintEvent *event)
 {
-    if (!m_candidates || !m_results || !m_notices)
+    if (!m_candidates || !m_results || !m_longResults || !m_notices)
         return;
     QPainter painter(this);
     if (m_blackedOut) {
@@ -232,6 +249,7 @@ void Stage::paintEvent(QPaintEvent *event)
         m_shown.candidateVisible = line.visibleText();
         m_shown.candidateRect = placed;
         m_shown.candidatePixelSize = line.pixelSize();
+        m_shown.candidateLines = line.lineCount();
     }
 
     const QRectF notice = noticeBox();
@@ -248,26 +266,42 @@ void Stage::paintEvent(QPaintEvent *event)
     const QRectF results = resultsBox();
     if (!event->region().intersects(results.toAlignedRect()))
         return;
-    m_shown.results = m_feed.latestResults(kResultLines);
+    // Newest first, a row each, or two for one too long for a row: as many
+    // as the rows hold. One that would need two rows when one is left is
+    // shortened to that one.
+    const QStringList latest = m_feed.latestResults(kResultLines);
+    m_shown.results.clear();
+    m_shown.resultsVisible.clear();
+    m_shown.resultPixelSizes.clear();
     const qreal row = results.height() / kResultLines;
-    for (int i = 0; i < m_shown.results.size(); ++i) {
-        const forms::FittedLine &result = m_results->line(m_shown.results[i]);
-        QRectF place(QPointF(), result.size());
-        place.moveCenter(QPointF(results.center().x(), results.top() + row * (i + 0.5)));
+    for (int i = 0, at = 0; i < latest.size() && at < kResultLines; ++i) {
+        const forms::FittedLine *result = &m_results->line(latest[i]);
+        int rows = 1;
+        if (result->isElided() && at + 2 <= kResultLines) {
+            result = &m_longResults->line(latest[i]);
+            rows = 2;
+        }
+        const QRectF slot(results.left(), results.top() + row * at, results.width(), row * rows);
+        at += rows;
+        QRectF place(QPointF(), result->size());
+        place.moveCenter(slot.center());
         if (i == 0) {
             // The newest result in reverse video, the strongest contrast
             // the palette offers whatever its scheme.
-            const qreal pad = result.pixelSize() / 2;
-            const QRectF band
-                = QRectF(place.left() - pad, results.top(), place.width() + 2 * pad, row).intersected(QRectF(rect()));
+            const qreal pad = result->pixelSize() / 2;
+            const QRectF band = QRectF(place.left() - pad, slot.top(), place.width() + 2 * pad, slot.height())
+                                    .intersected(QRectF(rect()));
             painter.setRenderHint(QPainter::Antialiasing);
             painter.setPen(Qt::NoPen);
             painter.setBrush(colours.color(QPalette::Text));
             painter.drawRoundedRect(band, pad / 2, pad / 2);
-            result.paint(painter, place.topLeft(), colours.color(QPalette::Base));
+            result->paint(painter, place.topLeft(), colours.color(QPalette::Base));
         } else {
-            result.paint(painter, place.topLeft(), colours.color(QPalette::Text));
+            result->paint(painter, place.topLeft(), colours.color(QPalette::Text));
         }
+        m_shown.results << latest[i];
+        m_shown.resultsVisible << result->visibleText();
+        m_shown.resultPixelSizes << result->pixelSize();
     }
 }
 

@@ -2,7 +2,9 @@
 
 // The stage: the draw window as an audience sees it, full screen on a
 // projector. It shows the candidate on display as large as the screen
-// allows and the latest results beneath it, follows them as its feed says
+// allows, on two lines if that makes a long name larger or keeps it whole
+// down to a twentieth of the screen's height, and the latest results
+// beneath it, a long one on two rows; it follows them as its feed says
 // they change, says so in large type when every candidate has been drawn,
 // and asks the draw window, by its signals, to take the draw's next step or
 // to close it. It keeps nothing but what it shows.
@@ -51,13 +53,16 @@ public:
     struct Shown
     {
         QString candidate;        // the display's caption
-        QString candidateVisible; // what of it stays in view
+        QString candidateVisible; // what of it stays in view, its lines apart
         QRectF candidateRect;     // where it was drawn
         qreal candidatePixelSize = 0;
+        int candidateLines = 0;
         QString notice;    // the all-drawn notice, or nothing
         QRectF noticeRect; // where it was drawn
         qreal noticePixelSize = 0;
-        QStringList results; // newest first
+        QStringList results;        // those in view, newest first
+        QStringList resultsVisible; // what of each stays in view
+        QList<qreal> resultPixelSizes;
     };
 
     // A window of its own, owned by `owner`, whose title it takes.
@@ -68,7 +73,7 @@ public:
     void showOn(QScreen *screen);
 
     [[nodiscard]] const Shown &shown() const { return m_shown; }
-    // The size below which the candidate is elided rather than shrunk.
+    // The size below which the candidate is shortened rather than shrunk.
     [[nodiscard]] qreal minimumPixelSize() const;
     // How many texts the candidate display has laid out since the last resize.
     [[nodiscard]] int candidateLayouts() const;
@@ -107,6 +112,7 @@ private:
     StageFeed &m_feed;
     std::unique_ptr<forms::LineFitter> m_candidates;
     std::unique_ptr<forms::LineFitter> m_results;
+    std::unique_ptr<forms::LineFitter> m_longResults; // over two rows
     std::unique_ptr<forms::LineFitter> m_notices;
     QTimer *const m_cursorTimer;
     Shown m_shown;

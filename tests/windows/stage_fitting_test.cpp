@@ -48,6 +48,18 @@ QString firstGrapheme(const QString &text)
     return text.left(graphemes.toNextBoundary());
 }
 
+// `text` without its blanks and line breaks: a name broken over two lines
+// loses the blank at the break.
+QString withoutBlanks(const QString &text)
+{
+    QString ink;
+    for (const QChar c : text) {
+        if (!c.isSpace())
+            ink += c;
+    }
+    return ink;
+}
+
 QString lastGrapheme(const QString &text)
 {
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
@@ -373,6 +385,8 @@ void StageFittingTest::everyNameFits_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QRect>("screen");
     QTest::addColumn<bool>("elided");
+    QTest::addColumn<bool>("resultElided");
+    QTest::addColumn<int>("lines"); // on display; 0 for either
 
     QString longName;
     for (int i = 0; i < 100'000; ++i)
@@ -381,30 +395,45 @@ void StageFittingTest::everyNameFits_data()
     while (longHebrew.size() < 300)
         longHebrew += QStringLiteral("שלום עליכם חברים יקרים ");
     longHebrew += QStringLiteral("סוף");
+    // A company, a department and a person: what a sign-up form collects.
+    const QString sixty = QStringLiteral("北京市海淀区中关村科技园区创新发展服务中心有限责任公司第三事业部软件研发中心"
+                                         "基础平台组人工智能实验室高级工程师欧阳王小明");
+    QString twoHundred;
+    while (twoHundred.size() < 200)
+        twoHundred += sixty;
+    twoHundred.truncate(199);
+    twoHundred += QStringLiteral("末");
 
     const struct
     {
         const char *row;
         QString name;
-        bool elidedOnProjector;
-        bool elidedOnLaptop;
+        bool elided;
+        bool resultElided;
+        int lines;
     } names[] = {
-        {"1 character", QStringLiteral("张"), false, false},
-        {"3 characters", QStringLiteral("王小明"), false, false},
-        {"7 characters", QStringLiteral("欧阳司马诸葛明"), false, false},
-        {"30 characters", QStringLiteral("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十"), true, true},
-        {"100,000 characters", longName, true, true},
-        {"Latin", QStringLiteral("Alexandra Konstantinopoulou"), false, false},
-        {"mixed scripts", QStringLiteral("市场部-王小明-工号10023"), false, false},
-        {"right to left", QStringLiteral("שלום עליכם"), false, false},
-        {"Arabic", QStringLiteral("محمد عبد الله"), false, false},
-        {"long right to left", longHebrew, true, true},
-        {"emoji", QStringLiteral("🎉王小明🎉"), false, false},
-        {"emoji sequence", QStringLiteral("👨‍👩‍👧‍👦 张家"), false, false},
+        {"1 character", QStringLiteral("张"), false, false, 1},
+        {"3 characters", QStringLiteral("王小明"), false, false, 1},
+        {"7 characters", QStringLiteral("欧阳司马诸葛明"), false, false, 1},
+        {"30 characters", QStringLiteral("一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十"), false, false,
+         2},
+        {"40 Latin letters", QStringLiteral("Maximiliane Alexandros Konstantinopoulou"), false, false, 0},
+        {"60 CJK characters", sixty, false, false, 2},
+        {"200 CJK characters", twoHundred, true, true, 2},
+        {"100,000 characters", longName, true, true, 2},
+        {"Latin", QStringLiteral("Alexandra Konstantinopoulou"), false, false, 0},
+        {"mixed scripts", QStringLiteral("市场部-王小明-工号10023"), false, false, 0},
+        {"right to left", QStringLiteral("שלום עליכם"), false, false, 1},
+        {"Arabic", QStringLiteral("محمد عبد الله"), false, false, 1},
+        {"long right to left", longHebrew, true, true, 2},
+        {"emoji", QStringLiteral("🎉王小明🎉"), false, false, 1},
+        {"emoji sequence", QStringLiteral("👨‍👩‍👧‍👦 张家"), false, false, 1},
     };
     for (const auto &name : names) {
-        QTest::addRow("%s on the projector", name.row) << name.name << kProjector << name.elidedOnProjector;
-        QTest::addRow("%s on the laptop", name.row) << name.name << kLaptop << name.elidedOnLaptop;
+        QTest::addRow("%s on the projector", name.row)
+            << name.name << kProjector << name.elided << name.resultElided << name.lines;
+        QTest::addRow("%s on the laptop", name.row)
+            << name.name << kLaptop << name.elided << name.resultElided << name.lines;
     }
 }
 
@@ -413,6 +442,8 @@ void StageFittingTest::everyNameFits()
     QFETCH(QString, name);
     QFETCH(QRect, screen);
     QFETCH(bool, elided);
+    QFETCH(bool, resultElided);
+    QFETCH(int, lines);
 
     // The stage goes to the screen without the main window.
     form2 &draw = openDrawOn(QStringLiteral("甲\r\n") + name, screen == kLaptop ? kProjector : kLaptop);
@@ -421,24 +452,29 @@ void StageFittingTest::everyNameFits()
     QTest::keyClick(&stage, Qt::Key_Space);
     draw.Timer1_Timer(); // 甲
     draw.Timer1_Timer(); // the name
+    QTest::keyClick(&stage, Qt::Key_Space);
     QCOMPARE(draw.Label1().Caption(), name);
+    const QString result = QStringLiteral("1：") + name;
+    QCOMPARE(draw.List1().List(0), result);
     const QImage image = stage.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const Stage::Shown &shown = stage.shown();
     QCOMPARE(shown.candidate, name);
 
-    const qreal minimum = screen.height() / 12.0;
+    // Readable from the back of the room: a twentieth of the screen's height.
+    const qreal minimum = screen.height() / 20.0;
     QVERIFY(qAbs(stage.minimumPixelSize() - minimum) <= 0.5);
     QVERIFY2(shown.candidatePixelSize >= stage.minimumPixelSize(),
              qPrintable(QString::number(shown.candidatePixelSize)));
     const QRectF box = shown.candidateRect;
-    QVERIFY2(box.left() >= 0 && box.top() >= 0 && box.right() <= stage.width() && box.bottom() <= stage.height(),
-             qPrintable(QStringLiteral("%1,%2 %3x%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height())));
-    QVERIFY(box.width() <= screen.width() * 0.9 + 0.5);
+    QVERIFY(box.width() <= screen.width() * 0.96 + 0.5);
     QVERIFY(box.height() <= screen.height() * 0.5 + 0.5);
+    QVERIFY(shown.candidateLines == 1 || shown.candidateLines == 2);
+    if (lines)
+        QCOMPARE(shown.candidateLines, lines);
 
     if (elided) {
         QCOMPARE(shown.candidatePixelSize, stage.minimumPixelSize());
-        QVERIFY(shown.candidateVisible.contains(QChar(0x2026)));
+        QCOMPARE(shown.candidateVisible.count(QChar(0x2026)), 1);
         QVERIFY(shown.candidateVisible.size() < name.size());
         // Both ends stay in view.
         QVERIFY2(shown.candidateVisible.startsWith(firstGrapheme(name)), qPrintable(shown.candidateVisible));
@@ -446,9 +482,13 @@ void StageFittingTest::everyNameFits()
     } else {
         // As large as it fits: it fills the width, or the height allowed,
         // four tenths, which leaves a row for the all-drawn notice.
-        QVERIFY2(box.width() >= screen.width() * 0.9 - 1 || box.height() >= screen.height() * 0.4 - 1,
+        QVERIFY2(box.width() >= screen.width() * 0.96 - 1 || box.height() >= screen.height() * 0.4 - 1,
                  qPrintable(QStringLiteral("%1x%2").arg(box.width()).arg(box.height())));
-        QCOMPARE(shown.candidateVisible, name);
+        // Whole: every character in view, nothing left out.
+        QVERIFY2(!shown.candidateVisible.contains(QChar(0x2026)), qPrintable(shown.candidateVisible));
+        QCOMPARE(withoutBlanks(shown.candidateVisible), withoutBlanks(name));
+        if (!name.contains(QLatin1Char(' ')))
+            QCOMPARE(QString(shown.candidateVisible).remove(QLatin1Char('\n')), name);
     }
 
     // What was painted lies where the stage says, inside the stage, clear of
@@ -461,7 +501,36 @@ void StageFittingTest::everyNameFits()
              qPrintable(QStringLiteral("ink %1,%2 %3x%4").arg(ink.x()).arg(ink.y()).arg(ink.width()).arg(ink.height())));
     QVERIFY(ink.left() > 0 && ink.right() < screen.width() - 1);
     QVERIFY(ink.top() > 0);
-    QVERIFY2(ink.height() >= minimum * 0.3, qPrintable(QString::number(ink.height())));
+    QVERIFY2(ink.height() >= minimum * 0.3 * shown.candidateLines, qPrintable(QString::number(ink.height())));
+
+    // Nothing in the notice's row while candidates are left.
+    QVERIFY(shown.notice.isEmpty());
+    QVERIFY(
+        inkBounds(image, QRect(0, int(screen.height() * 0.44), screen.width(), int(screen.height() * 0.14)), background)
+            .isEmpty());
+
+    // The result line follows the same rule, at its own minimum: a thirtieth
+    // of the screen's height, on two rows if one is not enough.
+    QCOMPARE(shown.results, QStringList{result});
+    const qreal resultMinimum = std::round(screen.height() / 30.0);
+    const QString visible = shown.resultsVisible.value(0);
+    QVERIFY2(shown.resultPixelSizes.value(0) >= resultMinimum - 0.5,
+             qPrintable(QString::number(shown.resultPixelSizes.value(0))));
+    if (resultElided) {
+        QCOMPARE(shown.resultPixelSizes.value(0), resultMinimum);
+        QCOMPARE(visible.count(QChar(0x2026)), 1);
+        QVERIFY2(visible.startsWith(QStringLiteral("1：") + firstGrapheme(name)), qPrintable(visible));
+        QVERIFY2(visible.endsWith(lastGrapheme(name)), qPrintable(visible));
+    } else {
+        QVERIFY2(!visible.contains(QChar(0x2026)), qPrintable(visible));
+        QCOMPARE(withoutBlanks(visible), withoutBlanks(result));
+    }
+    // Beneath the notice's row, inside the stage.
+    const QRect resultInk = inkBounds(
+        image, QRect(0, int(screen.height() * 0.58), screen.width(), int(screen.height() * 0.42)), background);
+    QVERIFY(!resultInk.isEmpty());
+    QVERIFY(resultInk.left() > 0 && resultInk.right() < screen.width() - 1);
+    QVERIFY(resultInk.bottom() < screen.height() - 1);
 }
 
 void StageFittingTest::oneLayoutPerCandidate()

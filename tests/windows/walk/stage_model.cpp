@@ -11,6 +11,8 @@
 #include <QKeySequence>
 #include <QTest>
 
+#include <algorithm>
+
 namespace walk {
 
 namespace {
@@ -158,10 +160,13 @@ void StageModel::check()
     }
     stage->grab();
     QCOMPARE(stage->shown().candidate, expected.display);
+    // A long result takes two of the five rows: at least three show.
     QStringList latest;
     for (qsizetype i = expected.results.size() - 1; i >= 0 && latest.size() < 5; --i)
         latest << expected.results[i];
-    QCOMPARE(stage->shown().results, latest);
+    const QStringList shown = stage->shown().results;
+    QCOMPARE(shown, latest.mid(0, shown.size()));
+    QVERIFY(shown.size() >= std::min<qsizetype>(latest.size(), 3));
 }
 
 } // namespace walk
