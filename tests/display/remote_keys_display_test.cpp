@@ -1,7 +1,9 @@
 // The presenter's slips on a real desktop: an X display (Xvfb) with a window
 // manager (openbox), driven by real keys from xdotool. Right and Return
 // after leaving the stage keep the draw window and its results; results
-// thrown away by back come back with Ctrl+Z in the draw window opened again;
+// thrown away by back come back with Ctrl+Z in the draw window opened again,
+// under the option they were drawn under, and closing the main window with
+// them kept asks first;
 // the remote works from the moment the draw window opens, and after a click
 // on a result line; a key held while the presenter switches to another
 // program and released there does not eat the next press; on the only
@@ -130,6 +132,8 @@ void RemoteKeysDisplayTest::resultsComeBackAfterBack()
     QPointer<form2> first;
     ZD_REQUIRE(openDrawWithFocus(main, first));
 
+    // Drawn without repetition: the option comes back with the results.
+    control<QAbstractButton>(*first, "Check1").click();
     QVERIFY(realClick(control(*first, "Command1")));
     for (int round = 1; round <= 3; ++round) {
         QTRY_VERIFY_WITH_TIMEOUT(first->Command2().isEnabled(), kRealTimeoutMs);
@@ -147,17 +151,34 @@ void RemoteKeysDisplayTest::resultsComeBackAfterBack()
     QPointer<form2> again;
     ZD_REQUIRE(openDrawWithFocus(main, again));
     QCOMPARE(again->List1().ListCount(), 0);
+    QVERIFY(!control<QAbstractButton>(*again, "Check1").isChecked()); // a fresh window
     QVERIFY(realKey("ctrl+z"));
     QTRY_COMPARE_WITH_TIMEOUT(resultLines(*again), lines, kRealTimeoutMs);
     QCOMPARE(control<QLineEdit>(*again, "Text1").text(), lines.last());
+    QVERIFY(control<QAbstractButton>(*again, "Check1").isChecked());
 
-    // The next draw is numbered after them.
+    // The next draw is numbered after them, and is none of their winners.
     QVERIFY(realClick(control(*again, "Command1")));
     QTRY_VERIFY_WITH_TIMEOUT(again->Command2().isEnabled(), kRealTimeoutMs);
     QVERIFY(realKey("space"));
     QTRY_COMPARE_WITH_TIMEOUT(again->List1().ListCount(), 4, kRealTimeoutMs);
-    QVERIFY2(again->List1().List(3).startsWith(resultLine(4, {})), qPrintable(again->List1().List(3)));
+    const QString fourth = again->List1().List(3);
+    QVERIFY2(fourth.startsWith(resultLine(4, {})), qPrintable(fourth));
+    for (const QString &line : lines)
+        QVERIFY2(line.section(QChar(0xFF1A), 1) != fourth.section(QChar(0xFF1A), 1), qPrintable(fourth));
     QVERIFY(m_boxes.calls().empty());
+
+    // Back again, and the main window closed: it asks, for the kept four.
+    QVERIFY(realClick(control(*again, "Command3")));
+    QTRY_VERIFY_WITH_TIMEOUT(!instances::loadedform2(), kRealTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(main.isActiveWindow(), kRealTimeoutMs);
+    m_boxes.answerWith(forms::MsgBoxResult::No);
+    QVERIFY(realKey("alt+F4"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_boxes.calls().size(), std::size_t{1}, kRealTimeoutMs);
+    QCOMPARE(m_boxes.calls().front().text, QStringLiteral("还有4条抽奖结果可以恢复，退出后将全部丢失。确定退出吗？"));
+    QCOMPARE(instances::loadedForm1(), &main);
+    QVERIFY(main.isVisible());
+    m_boxes.clear();
 }
 
 // PageDown is the remote's "next"; the draw window's focus starts on the
