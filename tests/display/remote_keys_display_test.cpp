@@ -7,7 +7,9 @@
 // the remote works from the moment the draw window opens, and after a click
 // on a result line; a key held while the presenter switches to another
 // program and released there does not eat the next press; on the only
-// screen, all drawn on the stage opens no box over it.
+// screen, all drawn on the stage opens no box over it; a clear while the
+// names roll leaves them to stop at the next press, and Ctrl+Z steps back
+// through every set.
 
 #include "app/application.h"
 #include "forms/command_button.h"
@@ -64,6 +66,7 @@ private slots:
     void remoteFromTheMomentTheWindowOpens();
     void keyReleasedInAnotherProgramIsReleased();
     void allDrawnOnTheStageOpensNoBox();
+    void clearWhileRollingAndEverySetBack();
     void cleanup();
     void cleanupTestCase();
 
@@ -291,6 +294,46 @@ void RemoteKeysDisplayTest::allDrawnOnTheStageOpensNoBox()
     QCOMPARE(draw.stage(), &stage);
     QCOMPARE(xFocus(), static_cast<unsigned long>(stage.winId()));
     // The seam saw no box either.
+    QVERIFY(m_boxes.calls().empty());
+}
+
+// Two sets cleared, a third drawn after a clear while the names rolled:
+// one PageDown stops those, and Ctrl+Z steps back through all three.
+void RemoteKeysDisplayTest::clearWhileRollingAndEverySetBack()
+{
+    Form1 &main = shownMain();
+    QPointer<form2> opened;
+    ZD_REQUIRE(openDrawWithFocus(main, opened));
+    form2 &draw = *opened;
+    QStringList sets;
+    const auto drawOne = [&draw] {
+        QVERIFY(realKey("Next"));
+        QTRY_VERIFY_WITH_TIMEOUT(draw.Timer1().isActive() && draw.Command2().isEnabled(), kRealTimeoutMs);
+        QVERIFY(realKey("Next"));
+        QTRY_COMPARE_WITH_TIMEOUT(draw.List1().ListCount(), 1, kRealTimeoutMs);
+    };
+    for (int set = 0; set < 2; ++set) {
+        drawOne();
+        sets << draw.List1().List(0);
+        QVERIFY(realClick(control(draw, "Command4")));
+        QTRY_COMPARE_WITH_TIMEOUT(draw.List1().ListCount(), 0, kRealTimeoutMs);
+    }
+
+    QVERIFY(realKey("Next"));
+    QTRY_VERIFY_WITH_TIMEOUT(draw.Timer1().isActive() && draw.Command2().isEnabled(), kRealTimeoutMs);
+    QVERIFY(realClick(control(draw, "Command4")));
+    QTRY_VERIFY_WITH_TIMEOUT(draw.Command1().isEnabled(), kRealTimeoutMs);
+    QVERIFY(draw.Timer1().isActive());
+    QVERIFY(realKey("Next"));
+    QTRY_COMPARE_WITH_TIMEOUT(draw.List1().ListCount(), 1, kRealTimeoutMs);
+    QVERIFY(!draw.Timer1().isActive());
+    sets << draw.List1().List(0);
+
+    // Newest thrown away first; the one on display goes behind the others.
+    for (const qsizetype expected : {1, 0, 2}) {
+        QVERIFY(realKey("ctrl+z"));
+        QTRY_COMPARE_WITH_TIMEOUT(resultLines(draw), QStringList{sets[expected]}, kRealTimeoutMs);
+    }
     QVERIFY(m_boxes.calls().empty());
 }
 
