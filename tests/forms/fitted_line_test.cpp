@@ -5,6 +5,7 @@
 #include "forms/fitted_line.h"
 #include "forms/fonts.h"
 #include "forms/line_fitter.h"
+#include "tests/support/expected.h"
 
 #include <QImage>
 #include <QPainter>
@@ -17,18 +18,6 @@ const QChar kEllipsis(0x2026);
 QFont face()
 {
     return forms::songFont(12, true);
-}
-
-// `text` without its blanks and line breaks: a break between words takes
-// the blank there.
-QString withoutBlanks(const QString &text)
-{
-    QString ink;
-    for (const QChar c : text) {
-        if (!c.isSpace())
-            ink += c;
-    }
-    return ink;
 }
 
 QString repeated(const QString &piece, qsizetype size, const QString &end)
@@ -283,7 +272,7 @@ void FittedLineTest::twoLinesWhereTheyHelp()
     } else if (gap < 0) {
         QVERIFY(!line.isElided());
         QCOMPARE(shown, visible);
-        QCOMPARE(withoutBlanks(shown), withoutBlanks(text));
+        QCOMPARE(test_support::withoutBlanks(shown), test_support::withoutBlanks(text));
     } else {
         // The ends given, and a line break where the rows part.
         QVERIFY(line.isElided());

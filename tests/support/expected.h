@@ -34,6 +34,18 @@ inline QString resultLine(qsizetype number, const QString &candidate)
     return QString::number(number) + QChar(0xFF1A) + candidate;
 }
 
+// `text` without its blanks and line breaks: what a text shown on one line
+// or broken over two (losing the blank at the break) has in common.
+inline QString withoutBlanks(const QString &text)
+{
+    QString ink;
+    for (const QChar c : text) {
+        if (!c.isSpace())
+            ink += c;
+    }
+    return ink;
+}
+
 // The candidates the draw window loads from the main window's Text2: its
 // entries that are not blank.
 inline QStringList entriesOf(const QString &text)

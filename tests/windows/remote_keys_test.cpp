@@ -64,6 +64,17 @@ private:
         return openActiveDraw(candidates, [drawn = 0]() mutable { return (drawn++ % 3) / 3.0; });
     }
 
+    // The draw window as it is before the key.
+    static form2 &openDrawIn(Before before)
+    {
+        form2 &draw = openDraw(QStringLiteral("甲\r\n乙\r\n丙"));
+        if (before != Before::Idle)
+            play(draw, u"start tick");
+        if (before == Before::Stopped)
+            play(draw, u"stop");
+        return draw;
+    }
+
     forms::Interception m_boxes;
 };
 
@@ -144,11 +155,7 @@ void RemoteKeysTest::keyOnEachControl()
     QFETCH(bool, advances);
     QFETCH(QString, focusAfter);
 
-    form2 &draw = openDraw(QStringLiteral("甲\r\n乙\r\n丙"));
-    if (before != Before::Idle)
-        play(draw, u"start tick");
-    if (before == Before::Stopped)
-        play(draw, u"stop");
+    form2 &draw = openDrawIn(before);
     const int lines = draw.List1().ListCount();
     const bool rolling = draw.Timer1().isActive();
     const bool checked = control<forms::CheckBox>(draw, "Check1").isChecked();
@@ -310,11 +317,7 @@ void RemoteKeysTest::remoteInListTextAndWindow()
     QFETCH(Qt::KeyboardModifiers, modifiers);
     QFETCH(bool, advances);
 
-    form2 &draw = openDraw(QStringLiteral("甲\r\n乙\r\n丙"));
-    if (before != Before::Idle)
-        play(draw, u"start tick");
-    if (before == Before::Stopped)
-        play(draw, u"stop");
+    form2 &draw = openDrawIn(before);
     const int lines = draw.List1().ListCount();
     const bool rolling = draw.Timer1().isActive();
     const QString shown = control<forms::SingleLineTextBox>(draw, "Text1").Text();

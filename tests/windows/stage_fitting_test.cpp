@@ -48,18 +48,6 @@ QString firstGrapheme(const QString &text)
     return text.left(graphemes.toNextBoundary());
 }
 
-// `text` without its blanks and line breaks: a name broken over two lines
-// loses the blank at the break.
-QString withoutBlanks(const QString &text)
-{
-    QString ink;
-    for (const QChar c : text) {
-        if (!c.isSpace())
-            ink += c;
-    }
-    return ink;
-}
-
 QString lastGrapheme(const QString &text)
 {
     QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
