@@ -308,8 +308,7 @@ bool form2::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress && (watched == m_List1 || watched == m_Text1)) {
         const auto &key = static_cast<const QKeyEvent &>(*event);
         if (forms::hasRole(key, watched == m_List1 ? forms::KeyRole::NextInList : forms::KeyRole::NextInText)) {
-            if (forms::Keyboard::pressActs(key))
-                forms::runHandler([this] { remoteNext(); });
+            takeRemoteKey(key);
             return true;
         }
     }
@@ -321,12 +320,18 @@ void form2::keyPressEvent(QKeyEvent *event)
     // The focus is on no control: none had it yet, or stop was disabled
     // under it.
     if ((!focusWidget() || focusWaiting()) && forms::hasRole(*event, forms::KeyRole::Advance)) {
-        if (forms::Keyboard::pressActs(*event))
-            forms::runHandler([this] { remoteNext(); });
+        takeRemoteKey(*event);
         event->accept();
         return;
     }
     Form::keyPressEvent(event);
+}
+
+void form2::takeRemoteKey(const QKeyEvent &key)
+{
+    // A held key acts once.
+    if (forms::Keyboard::pressActs(key))
+        forms::runHandler([this] { remoteNext(); });
 }
 
 bool form2::noRepetition() const

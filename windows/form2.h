@@ -26,6 +26,7 @@
 
 #include <functional>
 
+class QKeyEvent;
 class QTimer;
 class Stage;
 class StageFeed;
@@ -105,6 +106,9 @@ private:
     void showAllDrawn();
     [[nodiscard]] bool noRepetition() const;
     void closeStage();
+    // The remote's next, from a key that reached the window or a control
+    // that keeps its other keys.
+    void takeRemoteKey(const QKeyEvent &key);
     // `result` recorded and listed as the last line of List1.
     void record(const draw::Result &result);
 
