@@ -10,19 +10,19 @@ namespace forms {
 
 namespace {
 // The innermost live Interception; a test seam, never set by the program.
-Interception *g_interception = nullptr;
+Interception *g_boxInterception = nullptr;
 } // namespace
 
 Interception::Interception(std::function<void(const MessageBoxCall &)> onShown)
     : m_onShown(std::move(onShown)),
-      m_previous(g_interception)
+      m_previous(g_boxInterception)
 {
-    g_interception = this;
+    g_boxInterception = this;
 }
 
 Interception::~Interception()
 {
-    g_interception = m_previous;
+    g_boxInterception = m_previous;
 }
 
 MsgBoxResult MsgBox(const QString &text, MsgBoxStyle style, const QString &title, QWidget *over)
@@ -31,12 +31,12 @@ MsgBoxResult MsgBox(const QString &text, MsgBoxStyle style, const QString &title
     // A box over a minimised window would wait out of sight.
     if (auto *const window = dynamic_cast<Unminimisable *>(over))
         window->unminimise();
-    if (g_interception) {
+    if (g_boxInterception) {
         MessageBoxCall call{text, style, title, over};
-        g_interception->m_calls.push_back(call);
-        if (g_interception->m_onShown)
-            g_interception->m_onShown(call);
-        return question ? g_interception->m_answer : MsgBoxResult::Ok;
+        g_boxInterception->m_calls.push_back(call);
+        if (g_boxInterception->m_onShown)
+            g_boxInterception->m_onShown(call);
+        return question ? g_boxInterception->m_answer : MsgBoxResult::Ok;
     }
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     if (style == MsgBoxStyle::Exclamation)

@@ -11,7 +11,7 @@ namespace {
 // thousand chunks, whose totals are added up again after each edit.
 constexpr std::size_t kChunkLines = 1024;
 // A chunk left smaller than this by an edit takes in the next one.
-constexpr std::size_t kFewLines = kChunkLines / 4;
+constexpr std::size_t kFewChunkLines = kChunkLines / 4;
 
 } // namespace
 
@@ -75,7 +75,7 @@ void RowMap::replace(qsizetype first, qsizetype count, const std::vector<LineMet
     joined.insert(joined.end(), head.begin(), head.begin() + std::ptrdiff_t(headEnd));
     joined.insert(joined.end(), lines.begin(), lines.end());
     joined.insert(joined.end(), tail.begin() + std::ptrdiff_t(tailStart), tail.end());
-    if (joined.size() < kFewLines && std::size_t(lastChunk) + 1 < m_chunks.size()) {
+    if (joined.size() < kFewChunkLines && std::size_t(lastChunk) + 1 < m_chunks.size()) {
         ++lastChunk;
         const std::vector<LineMetrics> &next = m_chunks[std::size_t(lastChunk)].lines;
         joined.insert(joined.end(), next.begin(), next.end());

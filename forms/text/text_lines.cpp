@@ -14,7 +14,7 @@ namespace {
 constexpr qsizetype kBlockLines = 512;
 constexpr qsizetype kBlockChars = 16 * 1024;
 // A block left with fewer lines than this after an edit takes in the next.
-constexpr qsizetype kFewLines = kBlockLines / 4;
+constexpr qsizetype kFewBlockLines = kBlockLines / 4;
 
 struct LineSpan
 {
@@ -328,7 +328,7 @@ TextPosition TextLines::replace(TextPosition from, TextPosition to, const QStrin
         breaks = found.count;
         lastLineStart = found.lastLineStart;
         const qsizetype lines = headLines + breaks + 1 + linesAfter;
-        const bool takeNext = lines < kFewLines && std::size_t(last) + 1 < m_blocks.size();
+        const bool takeNext = lines < kFewBlockLines && std::size_t(last) + 1 < m_blocks.size();
         if (takeNext) {
             ++last;
             appendBlocks(rebuilt, joined({head, text, tail, u"\n", m_blocks[last].text}));
