@@ -11,6 +11,9 @@ endif()
 # spaces; semicolons would split CMake's list, so they are escaped first.
 string(REPLACE ";" "\\;" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
+# A program's rows are split because some of them are slow: they start
+# first (CTest runs the costliest first), so that no slow one is left for the
+# end while the other core idles, before CTest has times of its own too.
 set(content "")
 set(count 0)
 foreach(line IN LISTS lines)
@@ -23,7 +26,7 @@ foreach(line IN LISTS lines)
   endif()
   string(APPEND content
     "add_test([==[${name}/${row}]==] [==[${program}]==] [==[${row}]==])\n"
-    "set_tests_properties([==[${name}/${row}]==] PROPERTIES ENVIRONMENT [==[${environment}]==] LABELS [==[${name}]==])\n")
+    "set_tests_properties([==[${name}/${row}]==] PROPERTIES ENVIRONMENT [==[${environment}]==] LABELS [==[${name}]==] COST 60)\n")
   math(EXPR count "${count} + 1")
 endforeach()
 if(count EQUAL 0)
