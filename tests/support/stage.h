@@ -11,6 +11,8 @@
 #include "windows/form2.h"
 #include "windows/stage.h"
 
+#include <QApplication>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QList>
 #include <QRect>
@@ -45,19 +47,43 @@ inline form2 &openDrawOn(const QString &candidates, const QRect &screen = kLapto
     return openActiveDraw(candidates, [count, drawn = 0]() mutable { return (drawn++ % count + 0.5) / count; });
 }
 
-// The stage opened by F11 in the draw window, shown. The key goes to the
-// draw window's own focus: on a real display the window system may still
-// be moving the keyboard between windows.
+// The stage opened by F11 in the draw window, shown. F11 is a shortcut of
+// the draw window, which acts only while Qt has that window as its active
+// one. On a real display without a window manager, a late focus change can
+// leave Qt with the main window active while the keyboard is with the draw
+// window, and asking for the draw window again then changes nothing that Qt
+// would hear of: the keyboard goes to the main window and back, and F11 is
+// pressed again. A key that reached the active draw window and opened
+// nothing fails at once.
 inline Stage &stageByF11(form2 &draw)
 {
-    QWidget *const focus = draw.focusWidget();
-    QTest::keyClick(focus ? focus : &draw, Qt::Key_F11);
-    Stage *const stage = draw.stage();
-    if (!stage)
-        qFatal("F11 opened no stage");
-    if (!QTest::qWaitForWindowExposed(stage, kRealTimeoutMs))
-        qFatal("the stage was never shown");
-    return *stage;
+    const auto active = [&draw] { return QApplication::activeWindow() == &draw; };
+    const QDeadlineTimer deadline(kRealDeadline);
+    for (;;) {
+        if (!active()) {
+            QWidget *const other = QApplication::activeWindow();
+            qWarning("stageByF11: Qt has %s as its active window; the draw window again",
+                     other ? qPrintable(other->objectName()) : "none");
+            if (other)
+                other->activateWindow();
+            QTest::qWait(50);
+            draw.activateWindow();
+            const QDeadlineTimer settle(2'000);
+            while (!active() && !settle.hasExpired())
+                QTest::qWait(10);
+        }
+        QWidget *const focus = draw.focusWidget();
+        QTest::keyClick(focus ? focus : &draw, Qt::Key_F11);
+        if (Stage *const stage = draw.stage()) {
+            if (!QTest::qWaitForWindowExposed(stage, kRealTimeoutMs))
+                qFatal("the stage was never shown");
+            return *stage;
+        }
+        if (active() || deadline.hasExpired()) {
+            const QWidget *const window = QApplication::activeWindow();
+            qFatal("F11 opened no stage (the active window: %s)", window ? qPrintable(window->objectName()) : "none");
+        }
+    }
 }
 
 } // namespace test_support
